@@ -1,0 +1,63 @@
+#include "win/application.h"
+
+#include <new>
+
+#include "core/exceptions.h"
+#include "core/message_text.h"
+#include "win/form.h"
+
+namespace win {
+
+TApplication Application;
+
+void TApplication::Initialize() {}
+
+void TApplication::AdoptMainForm(std::unique_ptr<TForm> form) {
+  mainForm_ = std::move(form);
+  mainForm_->SetMainForm(true);
+  try {
+    mainForm_->RunCreateEvent();
+  } catch (...) {
+    HandleException(std::current_exception());
+  }
+}
+
+int TApplication::StartupShowCommand() {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  GetStartupInfoA(&startup);
+  if ((startup.dwFlags & STARTF_USESHOWWINDOW) != 0) {
+    if (startup.wShowWindow == SW_SHOWMAXIMIZED) return SW_SHOWMAXIMIZED;
+    if (startup.wShowWindow == SW_SHOWMINNOACTIVE) return SW_SHOWMINNOACTIVE;
+  }
+  return SW_SHOWNORMAL;
+}
+
+void TApplication::Run() {
+  if (!mainForm_) return;
+  mainForm_->ShowFirstTime(StartupShowCommand());
+  MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    if (mainForm_->Handle() != nullptr && mainForm_->PreTranslateMessage(message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+void TApplication::HandleException(std::exception_ptr error) {
+  std::string message;
+  try {
+    std::rethrow_exception(error);
+  } catch (const trinoke::Exception& known) {
+    message = known.Message();
+  } catch (const std::exception& other) {
+    message = other.what();
+  } catch (...) {
+    message.clear();
+  }
+  const std::string text = trinoke::MessageBoxText(message);
+  HWND owner = mainForm_ ? mainForm_->Handle() : nullptr;
+  MessageBoxA(owner, text.c_str(), Title.c_str(), MB_OK | MB_ICONERROR);
+}
+
+}  // namespace win

@@ -1,0 +1,82 @@
+#include "win/file_system.h"
+
+#include <vector>
+
+#include "core/exceptions.h"
+#include "win/win32.h"
+#include <shlobj.h>
+
+namespace win {
+namespace {
+
+constexpr DWORD kPieceSize = 1 << 16;
+
+class FileHandle {
+ public:
+  explicit FileHandle(HANDLE handle) : handle_(handle) {}
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  ~FileHandle() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+  HANDLE Get() const { return handle_; }
+  // Closes and reports a failure to close, which a destructor cannot.
+  void Close() {
+    HANDLE handle = handle_;
+    handle_ = INVALID_HANDLE_VALUE;
+    if (!CloseHandle(handle)) throw trinoke::EInOutError(GetLastError());
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+}  // namespace
+
+bool FileExists(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool DirectoryExists(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool CreateFolder(const std::string& path) { return CreateDirectoryA(path.c_str(), nullptr) != FALSE; }
+
+std::string ModuleFileName() {
+  std::vector<char> buffer(MAX_PATH);
+  for (;;) {
+    const DWORD length = GetModuleFileNameA(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) return std::string();
+    if (length < buffer.size()) return std::string(buffer.data(), length);
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+std::optional<std::string> ApplicationDataFolder() {
+  PIDLIST_ABSOLUTE items = nullptr;
+  if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_APPDATA, &items))) return std::nullopt;
+  char path[MAX_PATH + 1] = {};
+  const bool named = SHGetPathFromIDListA(items, path) != FALSE;
+  CoTaskMemFree(items);
+  if (!named) return std::nullopt;
+  return std::string(path);
+}
+
+void ReadFileInPieces(const std::string& path, const std::function<bool(std::string_view)>& consume) {
+  FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (file.Get() == INVALID_HANDLE_VALUE) throw trinoke::EInOutError(GetLastError());
+  std::vector<char> piece(kPieceSize);
+  for (;;) {
+    DWORD read = 0;
+    if (!ReadFile(file.Get(), piece.data(), kPieceSize, &read, nullptr)) throw trinoke::EInOutError(GetLastError());
+    if (read == 0) break;
+    if (!consume(std::string_view(piece.data(), read))) break;
+  }
+  file.Close();
+}
+
+}  // namespace win

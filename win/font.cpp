@@ -1,0 +1,23 @@
+#include "win/font.h"
+
+namespace win {
+
+Font::Font(const FontSpec& spec) {
+  LOGFONTA logFont{};
+  // A negative height asks for the character height rather than the cell's.
+  logFont.lfHeight = -spec.height;
+  logFont.lfWeight = FW_NORMAL;
+  logFont.lfCharSet = spec.charset;
+  logFont.lfOutPrecision = OUT_DEFAULT_PRECIS;
+  logFont.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  logFont.lfQuality = DEFAULT_QUALITY;
+  logFont.lfPitchAndFamily = DEFAULT_PITCH;
+  lstrcpynA(logFont.lfFaceName, spec.face.c_str(), LF_FACESIZE);
+  handle_ = CreateFontIndirectA(&logFont);
+}
+
+Font::~Font() {
+  if (handle_ != nullptr) DeleteObject(handle_);
+}
+
+}  // namespace win

@@ -1,0 +1,83 @@
+#include "win/label.h"
+
+#include <string>
+
+#include "win/form.h"
+
+namespace win {
+
+TLabel::TLabel(TForm& owner, const ControlDefinition& definition) : TControl(owner, definition) {
+  CreateSystemControl("STATIC", 0, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, DefinedBounds(),
+                      owner.Handle(), 0, definition.text);
+  SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
+  AdjustSize();
+}
+
+void TLabel::SetCaption(std::string_view text) {
+  const std::string copy(text);
+  SetWindowTextA(Handle(), copy.c_str());
+  AdjustSize();
+}
+
+void TLabel::SetTransparent(bool transparent) {
+  if (transparent == transparent_) return;
+  transparent_ = transparent;
+  ColorsChanged();
+}
+
+void TLabel::ColorsChanged() {
+  RECT bounds;
+  GetWindowRect(Handle(), &bounds);
+  MapWindowPoints(nullptr, Owner().Handle(), reinterpret_cast<POINT*>(&bounds), 2);
+  RepaintBackground(bounds);
+}
+
+bool TLabel::Reflect(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+  if (message != WM_CTLCOLORSTATIC) return false;
+  HDC dc = reinterpret_cast<HDC>(wParam);
+  SetTextColor(dc, ToColorRef(FontColor()));
+  if (transparent_) {
+    SetBkMode(dc, TRANSPARENT);
+    result = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+  } else {
+    SetBkMode(dc, OPAQUE);
+    SetBkColor(dc, ToColorRef(Color()));
+    result = reinterpret_cast<LRESULT>(BackgroundBrush());
+  }
+  return true;
+}
+
+void TLabel::AdjustSize() {
+  RECT old;
+  GetWindowRect(Handle(), &old);
+  MapWindowPoints(nullptr, Owner().Handle(), reinterpret_cast<POINT*>(&old), 2);
+
+  const std::string text = Text();
+  HDC dc = GetDC(Handle());
+  HGDIOBJ previous = SelectObject(dc, FontHandle());
+  RECT measured{0, 0, 0, 0};
+  if (text.empty()) {
+    // An empty label keeps the height of a line of its font.
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    measured.bottom = metrics.tmHeight;
+  } else {
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &measured,
+              DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS);
+  }
+  SelectObject(dc, previous);
+  ReleaseDC(Handle(), dc);
+
+  SetWindowPos(Handle(), nullptr, 0, 0, measured.right, measured.bottom,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+  RECT now{old.left, old.top, old.left + measured.right, old.top + measured.bottom};
+  RECT both;
+  UnionRect(&both, &old, &now);
+  RepaintBackground(both);
+}
+
+void TLabel::RepaintBackground(const RECT& area) {
+  RedrawWindow(Owner().Handle(), &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+}  // namespace win

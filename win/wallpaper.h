@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "win/win32.h"
+
+namespace win {
+
+// A picture drawn tiled as a window's background. Any picture format the
+// system decodes (BMP, JPEG, PNG, GIF) will do; one that cannot be decoded is
+// no picture. A picture is decoded once and kept while its file is unchanged.
+class Wallpaper {
+ public:
+  Wallpaper() = default;
+  Wallpaper(const Wallpaper&) = delete;
+  Wallpaper& operator=(const Wallpaper&) = delete;
+  ~Wallpaper();
+
+  // Returns whether a picture is now in force.
+  bool Load(const std::string& fileName);
+  void Clear();
+  bool HasPicture() const { return brush_ != nullptr; }
+
+  // Tiles the picture over the area; false when there is none.
+  bool Paint(HDC dc, const RECT& area) const;
+
+ private:
+  HBITMAP bitmap_ = nullptr;
+  HBRUSH brush_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+  std::string fileName_;
+  FILETIME written_{};
+  ULONGLONG size_ = 0;
+};
+
+}  // namespace win
