@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the portable core natively, the
-# Windows layer, the main window and the real exe under Wine. One CTest run
+# Builds everything and runs every test: the portable core natively (also
+# under AddressSanitizer and UBSan, with its fuzz targets), the Windows layer, the main window and the real exe under Wine. One CTest run
 # covers both builds, so its summary line counts every test.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -10,6 +10,8 @@ cd "$root"
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake --preset native >/dev/null
 cmake --build --preset native -j "$jobs"
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j "$jobs"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
 
@@ -25,6 +27,7 @@ trinoke_new_wineprefix
 mkdir -p "$root/build/all"
 cat >"$root/build/all/CTestTestfile.cmake" <<CTEST
 subdirs("$root/build/native")
+subdirs("$root/build/sanitize")
 subdirs("$root/build/windows")
 CTEST
 ctest --test-dir "$root/build/all" --output-on-failure -j "$jobs" "$@"
