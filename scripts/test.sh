@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the portable core natively (also
-# under AddressSanitizer and UBSan, with its fuzz targets), the Windows layer, the main window and the real exe under Wine. One CTest run
-# covers both builds, so its summary line counts every test.
+# under AddressSanitizer and UBSan, with its fuzz targets), and the Windows
+# layer, the main window and the real exe under Wine. One CTest run covers
+# every build, so its summary line counts every test.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"

@@ -1,0 +1,30 @@
+# Fails when the exe imports a DLL that is not part of Windows itself, so it
+# runs from any folder with nothing installed.
+# Usage: cmake -DOBJDUMP=... -DEXE=... -P check_imports.cmake
+set(system_dlls
+  advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll ole32.dll oleaut32.dll shell32.dll
+  shlwapi.dll user32.dll windowscodecs.dll msvcrt.dll ucrtbase.dll uxtheme.dll version.dll)
+execute_process(COMMAND ${OBJDUMP} -p ${EXE} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cannot read the imports of ${EXE}")
+endif()
+string(REGEX MATCHALL "DLL Name: [^\r\n]+" lines "${dump}")
+set(foreign "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "DLL Name: *" "" dll "${line}")
+  string(TOLOWER "${dll}" dll)
+  if(dll MATCHES "^api-ms-win-crt-")
+    continue()
+  endif()
+  list(FIND system_dlls "${dll}" known)
+  if(known EQUAL -1)
+    list(APPEND foreign "${dll}")
+  endif()
+  message(STATUS "imports ${dll}")
+endforeach()
+if(NOT lines)
+  message(FATAL_ERROR "no imports found in ${EXE}")
+endif()
+if(foreign)
+  message(FATAL_ERROR "the exe imports DLLs that Windows does not ship: ${foreign}")
+endif()
