@@ -15,6 +15,9 @@ cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
+# The second compiler: the program built with clang, warnings as errors.
+cmake --preset windows-clang >/dev/null
+cmake --build --preset windows-clang -j "$jobs"
 
 # A fresh, private Wine prefix for this run.
 export TRINOKE_ROOT="$root"
