@@ -55,7 +55,7 @@ int ClampToInt(long long value) {
 // Zero-padded to `width` digits; a negative number keeps its sign in front.
 // Wider numbers are written whole, never cut.
 void AppendNumber(std::string& out, long long value, std::size_t width) {
-  char digits[24];
+  char digits[24] = {};
   // 24 characters hold every long long, so the conversion cannot fail.
   const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
   const char* begin = digits;
@@ -94,12 +94,8 @@ bool IsValidDate(CalendarDate date) {
 
 CalendarDate AddDays(CalendarDate date, long long days) {
   const long long start = DaysFromCivil(date.year, date.month, date.day);
-  long long target;
-  if (days > 0) {
-    target = days > kLastDay - start ? kLastDay : start + days;
-  } else {
-    target = days < kFirstDay - start ? kFirstDay : start + days;
-  }
+  long long target =
+      days > 0 ? (days > kLastDay - start ? kLastDay : start + days) : (days < kFirstDay - start ? kFirstDay : start + days);
   if (target < kFirstDay) target = kFirstDay;
   if (target > kLastDay) target = kLastDay;
   const CivilDay civil = CivilFromDays(target);
