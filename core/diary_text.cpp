@@ -1,5 +1,6 @@
 #include "core/diary_text.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace trinoke {
@@ -18,6 +19,44 @@ const char* Find(const char* begin, const char* end, char byte) {
   return static_cast<const char*>(std::memchr(begin, byte, static_cast<std::size_t>(end - begin)));
 }
 
+// Whether any of eight bytes packed in a word is zero (the classic
+// bit trick: only a zero byte borrows into its own top bit).
+constexpr bool HasZeroByte(std::uint64_t word) {
+  return ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0;
+}
+
+struct SpecialBytes {
+  const char* endOfText;  // the first Ctrl+Z, or nullptr
+  bool nul;               // a NUL before it
+};
+
+// One pass over the bytes looks for both Ctrl+Z and NUL: most day files
+// hold neither, and then nothing else has to look for them.
+SpecialBytes FindSpecialBytes(const char* begin, const char* end) {
+  constexpr std::uint64_t kCtrlZ = 0x1a1a1a1a1a1a1a1aull;
+  SpecialBytes found{nullptr, false};
+  const char* position = begin;
+  while (end - position >= 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, position, sizeof word);
+    if (HasZeroByte(word) || HasZeroByte(word ^ kCtrlZ)) break;
+    position += 8;
+  }
+  for (; position != end; ++position) {
+    if (*position == kEndOfText) {
+      found.endOfText = position;
+      return found;
+    }
+    if (*position == '\0') {
+      found.nul = true;
+      // A Ctrl+Z may still follow.
+      found.endOfText = Find(position, end, kEndOfText);
+      return found;
+    }
+  }
+  return found;
+}
+
 }  // namespace
 
 bool DiaryTextBuilder::Feed(std::string_view bytes) {
@@ -25,76 +64,112 @@ bool DiaryTextBuilder::Feed(std::string_view bytes) {
   const char* position = bytes.data();
   // Nothing after a Ctrl+Z is read, so the lines are looked for only before
   // it; searching it once per call keeps the scan linear.
-  const char* const endOfText = Find(position, position + bytes.size(), kEndOfText);
+  const SpecialBytes special = FindSpecialBytes(position, position + bytes.size());
+  const char* const endOfText = special.endOfText;
   const char* const end = endOfText != nullptr ? endOfText : position + bytes.size();
+  pieceHasNul_ = special.nul;
 
   if (afterCr_ && position != end) {
     afterCr_ = false;
-    if (*position == kLf) ++position;
+    crLfText_ = *position == kLf;
+    if (crLfText_) ++position;
   }
   while (position != end) {
+    if (!lineOpen_ && crLfText_) {
+      position = TakeWholeCrLfLines(position, end);
+      if (position == end) break;
+    }
     const char* const cr = Find(position, end, kCr);
     if (cr == nullptr) {
-      pending_.append(position, static_cast<std::size_t>(end - position));
+      Append(position, end);
       break;
     }
-    pending_.append(position, static_cast<std::size_t>(cr - position));
+    Append(position, cr);
+    OpenLine();  // an empty line is a line too
     EndLine();
     if (ended_) return false;
     position = cr + 1;
     if (position == end) {
       // The LF that may belong to this line end comes with the next bytes.
       afterCr_ = endOfText == nullptr;
-    } else if (*position == kLf) {
-      ++position;
+    } else {
+      crLfText_ = *position == kLf;
+      if (crLfText_) ++position;
     }
   }
 
   if (endOfText != nullptr) {
     // A Ctrl+Z right at the start of a line leaves no line behind it.
-    if (!pending_.empty()) EndLine();
+    if (lineOpen_) EndLine();
     ended_ = true;
-    pending_.clear();
     afterCr_ = false;
   }
   return !ended_;
 }
 
 void DiaryTextBuilder::Finish() {
-  // An empty pending line means the file ended right after a line end (or
-  // was empty), which adds no line of its own.
-  if (!ended_ && !pending_.empty()) EndLine();
+  // No open line means the file ended right after a line end (or was
+  // empty), which adds no line of its own.
+  if (!ended_ && lineOpen_) EndLine();
   afterCr_ = false;
 }
 
-void DiaryTextBuilder::EndLine() {
-  if (StartsWith(pending_, "---")) {
-    ended_ = true;
-    pending_.clear();
-    return;
+const char* DiaryTextBuilder::TakeWholeCrLfLines(const char* begin, const char* end) {
+  // Lines that end in CR LF and are neither comments nor the end mark are
+  // shown exactly as they are stored, line ends included: a run of them is
+  // copied in one piece. Anything else is left to the line-by-line path.
+  const char* position = begin;
+  std::size_t lines = 0;
+  for (;;) {
+    const char* const cr = Find(position, end, kCr);
+    if (cr == nullptr || cr + 1 == end || cr[1] != kLf) break;
+    const std::string_view line(position, static_cast<std::size_t>(cr - position));
+    if (StartsWith(line, "---") || StartsWith(line, "//")) break;
+    position = cr + 2;
+    ++lines;
   }
-  if (StartsWith(pending_, "//")) {
-    pending_.clear();
-    return;
-  }
-  std::size_t start = 0;
-  if (lineCount_ == 0) {
-    // The first line is taken over whole: a file of one huge line is not
-    // copied a second time.
-    text_.swap(pending_);
-  } else {
-    text_ += "\r\n";
-    start = text_.size();
-    text_ += pending_;
-  }
-  pending_.clear();
-  ++lineCount_;
+  if (lines == 0) return begin;
+  if (lineCount_ > 0) text_ += "\r\n";
+  AppendShown(begin, position - 2);
+  lineCount_ += lines;
+  return position;
+}
 
-  std::size_t nul = text_.find('\0', start);
-  while (nul != std::string::npos) {
-    text_[nul] = ' ';
-    nul = text_.find('\0', nul + 1);
+void DiaryTextBuilder::Append(const char* begin, const char* end) {
+  if (begin == end) return;
+  OpenLine();
+  AppendShown(begin, end);
+}
+
+void DiaryTextBuilder::AppendShown(const char* begin, const char* end) {
+  const std::size_t from = text_.size();
+  text_.append(begin, static_cast<std::size_t>(end - begin));
+  if (!pieceHasNul_) return;
+  // The bytes just appended are still in the cache: turning NUL into a
+  // blank here costs no second pass over the text.
+  char* const data = text_.data();
+  const char* const last = data + text_.size();
+  for (char* nul = data + from; (nul = const_cast<char*>(Find(nul, last, '\0'))) != nullptr; ++nul) *nul = ' ';
+}
+
+void DiaryTextBuilder::OpenLine() {
+  if (lineOpen_) return;
+  lineOpen_ = true;
+  if (lineCount_ > 0) text_ += "\r\n";
+  lineStart_ = text_.size();
+}
+
+void DiaryTextBuilder::EndLine() {
+  lineOpen_ = false;
+  const std::string_view line = std::string_view(text_).substr(lineStart_);
+  const bool endMark = StartsWith(line, "---");
+  if (endMark || StartsWith(line, "//")) {
+    // Take the line back out, with the line end put before it.
+    text_.resize(lineCount_ > 0 ? lineStart_ - 2 : lineStart_);
+    ended_ = endMark;
+    return;
   }
+  ++lineCount_;
 }
 
 std::string DiaryTextOf(std::string_view fileBytes) {

@@ -26,6 +26,10 @@ class DiaryTextBuilder {
 
   bool Ended() const { return ended_; }
 
+  // The caller may know how many bytes will come (the file's size): the
+  // text then grows in place instead of being moved as it grows.
+  void Reserve(std::size_t bytes) { text_.reserve(bytes); }
+
   // The diary lines completed so far, joined by CR LF (no trailing line end).
   // A NUL byte is shown as a blank, so it can neither hide the rest of its
   // line nor join it to the next in a text control.
@@ -33,13 +37,23 @@ class DiaryTextBuilder {
   std::size_t LineCount() const { return lineCount_; }
 
  private:
+  const char* TakeWholeCrLfLines(const char* begin, const char* end);
+  void Append(const char* begin, const char* end);
+  void AppendShown(const char* begin, const char* end);
+  void OpenLine();
   void EndLine();
 
+  // The line being read goes straight into text_, after the line end that
+  // separates it from the previous line, and is taken back out when it turns
+  // out to be a comment or the end mark. So each byte is copied once.
   std::string text_;
-  std::string pending_;  // the line being read, not yet known to be shown
+  std::size_t lineStart_ = 0;  // where the line being read begins in text_
   std::size_t lineCount_ = 0;
+  bool lineOpen_ = false;
   bool afterCr_ = false;
   bool ended_ = false;
+  bool crLfText_ = true;      // the lines so far ended in CR LF
+  bool pieceHasNul_ = false;  // the bytes being fed hold a NUL
 };
 
 // Convenience for a whole file held in memory.
