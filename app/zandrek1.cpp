@@ -149,7 +149,13 @@ void TZandrekform::LoadDayFile(const std::string& fileName, win::TMemo& memo) {
   if (win::FileExists(fileName)) {
     trinoke::DiaryTextBuilder diary;
     try {
-      win::ReadFileInPieces(fileName, [&diary](std::string_view piece) { return diary.Feed(piece); });
+      win::ReadFileInPieces(
+          fileName, [&diary](std::string_view piece) { return diary.Feed(piece); },
+          [&diary](std::uint64_t size) {
+            // The text is never longer than the file; a size that does not
+            // fit in memory is left to the reading to find out.
+            if (size <= (std::uint64_t{1} << 30)) diary.Reserve(static_cast<std::size_t>(size));
+          });
     } catch (...) {
       // The lines read before the error stay in the text box.
       if (diary.LineCount() > 0) memo.AppendLines(diary.Text());

@@ -38,9 +38,21 @@ void TApplication::Run() {
   mainForm_->ShowFirstTime(StartupShowCommand());
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-    if (mainForm_->Handle() != nullptr && mainForm_->PreTranslateMessage(message)) continue;
+    if (PreTranslate(message)) continue;
     TranslateMessage(&message);
     DispatchMessageA(&message);
+  }
+}
+
+bool TApplication::PreTranslate(const MSG& message) {
+  if (!mainForm_ || mainForm_->Handle() == nullptr) return false;
+  // A key can press a button here, outside any window procedure, so this is
+  // a dispatch boundary of its own.
+  try {
+    return mainForm_->PreTranslateMessage(message);
+  } catch (...) {
+    HandleException(std::current_exception());
+    return true;
   }
 }
 

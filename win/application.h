@@ -43,6 +43,7 @@ class TApplication {
 
  private:
   void AdoptMainForm(std::unique_ptr<TForm> form);
+  bool PreTranslate(const MSG& message);
 
   std::unique_ptr<TForm> mainForm_;
 };

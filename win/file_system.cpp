@@ -65,10 +65,13 @@ std::optional<std::string> ApplicationDataFolder() {
   return std::string(path);
 }
 
-void ReadFileInPieces(const std::string& path, const std::function<bool(std::string_view)>& consume) {
+void ReadFileInPieces(const std::string& path, const std::function<bool(std::string_view)>& consume,
+                      const std::function<void(std::uint64_t)>& sized) {
   FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (file.Get() == INVALID_HANDLE_VALUE) throw trinoke::EInOutError(GetLastError());
+  LARGE_INTEGER size{};
+  if (sized && GetFileSizeEx(file.Get(), &size)) sized(static_cast<std::uint64_t>(size.QuadPart));
   std::vector<char> piece(kPieceSize);
   for (;;) {
     DWORD read = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,6 +26,8 @@ std::optional<std::string> ApplicationDataFolder();
 // writers. The consumer returns false when it wants no more. A failed open,
 // read or close raises EInOutError with the system's code; the file is closed
 // on every way out.
-void ReadFileInPieces(const std::string& path, const std::function<bool(std::string_view)>& consume);
+// `sized`, when given, learns the file's size before the first piece.
+void ReadFileInPieces(const std::string& path, const std::function<bool(std::string_view)>& consume,
+                      const std::function<void(std::uint64_t)>& sized = {});
 
 }  // namespace win
