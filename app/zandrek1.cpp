@@ -25,6 +25,17 @@ trinoke::TColor ReadColor(const win::TRegIniFile& registry, const char* name, tr
   return static_cast<trinoke::TColor>(registry.ReadInteger(kSection, name, static_cast<std::int32_t>(fallback)));
 }
 
+// Calls apply for each control named prefix + 1 ... prefix + last that this
+// window has and that is of the given kind; other names are skipped.
+template <typename Control, typename Apply>
+void ForEachNumbered(const win::TForm& form, const char* prefix, int last, Apply apply) {
+  for (int number = 1; number <= last; ++number) {
+    std::string name(prefix);
+    name += std::to_string(number);
+    if (auto* control = dynamic_cast<Control*>(form.FindComponent(name))) apply(*control);
+  }
+}
+
 // The background mode the settings ask for: 0 plain colour, 1 the first
 // mode (also the plain colour here), 2 a picture.
 enum BackgroundMode { kPlainColor = 0, kFirstMode = 1, kPicture = 2 };
@@ -101,30 +112,24 @@ void TZandrekform::LoadSettings() {
 
     const trinoke::TColor titleFontColor = ReadColor(registry, "TitleFColor", trinoke::clGreen);
     const trinoke::TColor titleColor = ReadColor(registry, "TitleBColor", trinoke::clWhite);
-    for (int number = 1; number <= 6; ++number) {
-      if (auto* label = dynamic_cast<win::TLabel*>(FindComponent("Label" + std::to_string(number)))) {
-        label->SetColor(titleColor);
-        label->SetFontColor(titleFontColor);
-      }
-    }
+    ForEachNumbered<win::TLabel>(*this, "Label", 6, [&](win::TLabel& label) {
+      label.SetColor(titleColor);
+      label.SetFontColor(titleFontColor);
+    });
 
     const trinoke::TColor dataFontColor = ReadColor(registry, "DataFColor", trinoke::clWindowText);
     const trinoke::TColor dataColor = ReadColor(registry, "DataBColor", trinoke::clWhite);
-    for (int number = 1; number <= 4; ++number) {
-      if (auto* memo = dynamic_cast<win::TMemo*>(FindComponent("Memo" + std::to_string(number)))) {
-        memo->SetColor(dataColor);
-        memo->SetFontColor(dataFontColor);
-      }
-    }
+    ForEachNumbered<win::TMemo>(*this, "Memo", 4, [&](win::TMemo& memo) {
+      memo.SetColor(dataColor);
+      memo.SetFontColor(dataFontColor);
+    });
 
     const trinoke::TColor dateFontColor = ReadColor(registry, "DateFColor", trinoke::clWindowText);
-    for (int number = 1; number <= 4; ++number) {
-      if (auto* label = dynamic_cast<win::TLabel*>(FindComponent("d" + std::to_string(number))))
-        label->SetFontColor(dateFontColor);
-    }
+    ForEachNumbered<win::TLabel>(*this, "d", 4, [&](win::TLabel& label) { label.SetFontColor(dateFontColor); });
 
     SetTitleTransparent(registry.ReadInteger(kSection, "TransparentTitle", 0) != 0);
 
+    const unsigned pictureBefore = wallpaper_.Generation();
     switch (registry.ReadInteger(kSection, "Paint", kPlainColor)) {
       case kPlainColor:
       case kFirstMode:
@@ -138,7 +143,7 @@ void TZandrekform::LoadSettings() {
       default:
         break;  // any other mode keeps what the previous refresh left
     }
-    InvalidateRect(Handle(), nullptr, TRUE);
+    if (wallpaper_.Generation() != pictureBefore) InvalidateRect(Handle(), nullptr, TRUE);
   }
 
   const std::string settingsFile = GetIniPath() + kSettingsFileName;

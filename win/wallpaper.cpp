@@ -81,6 +81,7 @@ HBITMAP DecodePicture(const std::string& fileName, int& width, int& height) {
 Wallpaper::~Wallpaper() { Clear(); }
 
 void Wallpaper::Clear() {
+  if (brush_ != nullptr) ++generation_;
   if (brush_ != nullptr) DeleteObject(brush_);
   if (bitmap_ != nullptr) DeleteObject(bitmap_);
   brush_ = nullptr;
@@ -117,6 +118,7 @@ bool Wallpaper::Load(const std::string& fileName) {
   fileName_ = fileName;
   written_ = attributes.ftLastWriteTime;
   size_ = size;
+  ++generation_;
   return true;
 }
 

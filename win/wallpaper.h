@@ -20,6 +20,9 @@ class Wallpaper {
   bool Load(const std::string& fileName);
   void Clear();
   bool HasPicture() const { return brush_ != nullptr; }
+  // Changes whenever the picture in force changes, so a window repaints its
+  // background only then.
+  unsigned Generation() const { return generation_; }
 
   // Tiles the picture over the area; false when there is none.
   bool Paint(HDC dc, const RECT& area) const;
@@ -32,6 +35,7 @@ class Wallpaper {
   std::string fileName_;
   FILETIME written_{};
   ULONGLONG size_ = 0;
+  unsigned generation_ = 0;
 };
 
 }  // namespace win
