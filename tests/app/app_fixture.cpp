@@ -41,6 +41,7 @@ CleanSettings::~CleanSettings() { RemoveAll(); }
 
 void CleanSettings::RemoveAll() {
   test_support::RemoveTree(SettingsFileBesideProgram());
+  test_support::RemoveTree(ProgramFolder() + "data");
   test_support::RemoveTree(VellorinFolder());
 }
 

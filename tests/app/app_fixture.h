@@ -21,12 +21,12 @@ std::string SettingsFileBesideProgram();
 // The user's application-data folder as the environment names it, ending in
 // "\", and the family's per-user folders below it.
 std::string ApplicationDataFolder();
-std::string VellorinFolder();        // ...\Vellorin
+std::string VellorinFolder();         // ...\Vellorin
 std::string PerUserSettingsFolder();  // ...\Vellorin\Kestova\ (with "\")
 
 // Removes the family's registry key, the settings file (or a folder of that
-// name) next to the program and the per-user folders, at start and at end,
-// so a test sees none of the settings another one left.
+// name) and the "data" folder next to the program, and the per-user folders,
+// at start and at end, so a test sees none of the settings another one left.
 class CleanSettings {
  public:
   CleanSettings();

@@ -13,6 +13,23 @@ namespace {
 
 using test_support::TempFolder;
 
+// Makes a folder the current one for a while.
+class CurrentFolder {
+ public:
+  explicit CurrentFolder(const std::string& folder) {
+    GetCurrentDirectoryA(MAX_PATH, saved_);
+    changed_ = SetCurrentDirectoryA(folder.c_str()) != FALSE;
+  }
+  CurrentFolder(const CurrentFolder&) = delete;
+  CurrentFolder& operator=(const CurrentFolder&) = delete;
+  ~CurrentFolder() { SetCurrentDirectoryA(saved_); }
+  bool Changed() const { return changed_; }
+
+ private:
+  char saved_[MAX_PATH + 1] = {};
+  bool changed_ = false;
+};
+
 class DataPathTest : public DiaryTest {};
 
 TEST_F(DataPathTest, AbsentEntryMeansTheSettingsFolder) {
@@ -27,10 +44,7 @@ TEST_F(DataPathTest, AbsentEntryMeansTheSettingsFolder) {
   };
   // The settings file lies next to the program, so that is the settings
   // folder, and the day files lie in its "data" folder.
-  TempFolder unused;
   const std::string dayFile = ProgramFolder() + "data\\20240305.dat";
-  const bool hadDataFolder = test_support::PathExists(ProgramFolder() + "data");
-  ASSERT_FALSE(test_support::PathExists(dayFile));
   CreateDirectoryA((ProgramFolder() + "data").c_str(), nullptr);
   test_support::WriteFileBytes(dayFile, "beside the program");
   for (const AbsentCase& c : cases) {
@@ -41,15 +55,12 @@ TEST_F(DataPathTest, AbsentEntryMeansTheSettingsFolder) {
     EXPECT_EQ(DataPath, ProgramFolder());
     EXPECT_EQ(form.Memo1->Text(), "beside the program");
   }
-  test_support::RemoveTree(dayFile);
-  if (!hadDataFolder) RemoveDirectoryA((ProgramFolder() + "data").c_str());
 }
 
 TEST_F(DataPathTest, IsJoinedToTheDayFileNameWithoutSeparator) {
   // "...\Diary" without its "\" puts the day files in "...\Diarydata\".
   const std::string diary = DataFolder() + "Diary";
   WriteSettingsFile(SettingsFileText(diary));
-  test_support::TempFolder unused;
   WriteDay("20240305", "not this one");
   const std::string joined = DataFolder() + "Diarydata\\20240305.dat";
   CreateDirectoryA((DataFolder() + "Diarydata").c_str(), nullptr);
@@ -69,17 +80,18 @@ TEST_F(DataPathTest, EmptyValueLooksInTheCurrentFolder) {
   WriteSettingsFile(SettingsFileText(""));
   WriteDay("20240305", "relative to the current folder");
 
-  char saved[MAX_PATH + 1] = {};
-  GetCurrentDirectoryA(MAX_PATH, saved);
-  ASSERT_TRUE(SetCurrentDirectoryA(DataFolder().c_str()));
+  // A decoy next to the program: the empty path is relative to the current
+  // folder, not to the program's.
+  CreateDirectoryA((ProgramFolder() + "data").c_str(), nullptr);
+  test_support::WriteFileBytes(ProgramFolder() + "data\\20240305.dat", "beside the program");
+
+  CurrentFolder current(DataFolder());
+  ASSERT_TRUE(current.Changed());
   TZandrekform form(Today({2024, 3, 5}));
   form.RunCreateEvent();
-  const std::string shown = form.Memo1->Text();
-  const std::string dataPath = DataPath;
-  SetCurrentDirectoryA(saved);
 
-  EXPECT_EQ(dataPath, "");
-  EXPECT_EQ(shown, "relative to the current folder");
+  EXPECT_EQ(DataPath, "");
+  EXPECT_EQ(form.Memo1->Text(), "relative to the current folder");
 }
 
 TEST_F(DataPathTest, LongValueIsCutAt1023Characters) {

@@ -58,6 +58,7 @@ TEST_F(ThreeYearView, StepsFollowTheCalendar) {
     CalendarDate reached;
     ShownDays shown;
   };
+  // clang-format off
   const StepCase cases[] = {
       {"back from New Year", {2024, 1, 1}, Step::Back, {2023, 12, 31},
        {{{DateCaption("2023", "12", "31"), kSunday},
@@ -76,6 +77,7 @@ TEST_F(ThreeYearView, StepsFollowTheCalendar) {
          {DateCaption("2023", "01", "01"), kSunday},
          {DateCaption("2022", "01", "01"), kSaturday}}}},
   };
+  // clang-format on
   for (const StepCase& c : cases) {
     SCOPED_TRACE(c.name);
     TZandrekform form(Today(c.start));
