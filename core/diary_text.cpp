@@ -1,6 +1,5 @@
 #include "core/diary_text.h"
 
-#include <cstdint>
 #include <cstring>
 
 namespace trinoke {
@@ -19,41 +18,16 @@ const char* Find(const char* begin, const char* end, char byte) {
   return static_cast<const char*>(std::memchr(begin, byte, static_cast<std::size_t>(end - begin)));
 }
 
-// Whether any of eight bytes packed in a word is zero (the classic
-// bit trick: only a zero byte borrows into its own top bit).
-constexpr bool HasZeroByte(std::uint64_t word) {
-  return ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0;
-}
-
 struct SpecialBytes {
   const char* endOfText;  // the first Ctrl+Z, or nullptr
   bool nul;               // a NUL before it
 };
 
-// One pass over the bytes looks for both Ctrl+Z and NUL: most day files
-// hold neither, and then nothing else has to look for them.
+// Most day files hold neither Ctrl+Z nor NUL: two library scans of a piece
+// that is still in the cache tell, and then nothing else looks for them.
 SpecialBytes FindSpecialBytes(const char* begin, const char* end) {
-  constexpr std::uint64_t kCtrlZ = 0x1a1a1a1a1a1a1a1aull;
-  SpecialBytes found{nullptr, false};
-  const char* position = begin;
-  while (end - position >= 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, position, sizeof word);
-    if (HasZeroByte(word) || HasZeroByte(word ^ kCtrlZ)) break;
-    position += 8;
-  }
-  for (; position != end; ++position) {
-    if (*position == kEndOfText) {
-      found.endOfText = position;
-      return found;
-    }
-    if (*position == '\0') {
-      found.nul = true;
-      // A Ctrl+Z may still follow.
-      found.endOfText = Find(position, end, kEndOfText);
-      return found;
-    }
-  }
+  SpecialBytes found{Find(begin, end, kEndOfText), false};
+  found.nul = Find(begin, found.endOfText != nullptr ? found.endOfText : end, '\0') != nullptr;
   return found;
 }
 
@@ -75,8 +49,8 @@ bool DiaryTextBuilder::Feed(std::string_view bytes) {
     if (crLfText_) ++position;
   }
   while (position != end) {
-    if (!lineOpen_ && crLfText_) {
-      position = TakeWholeCrLfLines(position, end);
+    if (!lineOpen_) {
+      position = crLfText_ ? TakeWholeCrLfLines(position, end) : TakeWholeCrLines(position, end);
       if (position == end) break;
     }
     const char* const cr = Find(position, end, kCr);
@@ -123,8 +97,11 @@ const char* DiaryTextBuilder::TakeWholeCrLfLines(const char* begin, const char* 
   for (;;) {
     const char* const cr = Find(position, end, kCr);
     if (cr == nullptr || cr + 1 == end || cr[1] != kLf) break;
-    const std::string_view line(position, static_cast<std::size_t>(cr - position));
-    if (StartsWith(line, "---") || StartsWith(line, "//")) break;
+    // Most lines begin with neither mark: one byte tells.
+    if (cr != position && (*position == '-' || *position == '/')) {
+      const std::string_view line(position, static_cast<std::size_t>(cr - position));
+      if (StartsWith(line, "---") || StartsWith(line, "//")) break;
+    }
     position = cr + 2;
     ++lines;
   }
@@ -132,6 +109,25 @@ const char* DiaryTextBuilder::TakeWholeCrLfLines(const char* begin, const char* 
   if (lineCount_ > 0) text_ += "\r\n";
   AppendShown(begin, position - 2);
   lineCount_ += lines;
+  return position;
+}
+
+const char* DiaryTextBuilder::TakeWholeCrLines(const char* begin, const char* end) {
+  // Lines that end in a CR alone (as an old Mac wrote them) are shown one by
+  // one with CR LF between them, without the line-by-line bookkeeping.
+  const char* position = begin;
+  for (;;) {
+    const char* const cr = Find(position, end, kCr);
+    if (cr == nullptr || cr + 1 == end || cr[1] == kLf) break;
+    if (cr != position && (*position == '-' || *position == '/')) {
+      const std::string_view line(position, static_cast<std::size_t>(cr - position));
+      if (StartsWith(line, "---") || StartsWith(line, "//")) break;
+    }
+    if (lineCount_ > 0) text_ += "\r\n";
+    AppendShown(position, cr);
+    ++lineCount_;
+    position = cr + 1;
+  }
   return position;
 }
 

@@ -38,6 +38,7 @@ class DiaryTextBuilder {
 
  private:
   const char* TakeWholeCrLfLines(const char* begin, const char* end);
+  const char* TakeWholeCrLines(const char* begin, const char* end);
   void Append(const char* begin, const char* end);
   void AppendShown(const char* begin, const char* end);
   void OpenLine();

@@ -1,0 +1,31 @@
+#!/usr/bin/env python3
+"""Prints the reader benchmark as one table: each case's median against its
+baseline from the same run, with the ratio and its target."""
+import json
+import sys
+
+TARGETS = {"typical_4MB": 0.5, "one_64MB_line": 0.9, "cr_only_4MB": 0.9}
+
+
+def main(path):
+    with open(path) as f:
+        report = json.load(f)
+    medians = {}
+    for run in report["benchmarks"]:
+        if run.get("aggregate_name") == "median":
+            medians[run["run_name"]] = run["real_time"]
+    print(f"{'case':<16} {'reader ms':>10} {'limit ms':>10} {'ratio':>7} {'target':>7}")
+    for case, target in TARGETS.items():
+        reader = medians.get(f"reader/{case}")
+        limit = medians.get(f"limit/{case}")
+        if reader is None or limit is None:
+            continue
+        ratio = limit / reader
+        verdict = "holds" if ratio >= target else "missed"
+        print(f"{case:<16} {reader:>10.2f} {limit:>10.2f} {ratio:>7.2f} {target:>7.2f}  {verdict}")
+    context = report.get("context", {})
+    print(f"\n{context.get('num_cpus', '?')} CPUs at {context.get('mhz_per_cpu', '?')} MHz, {context.get('date', '')}")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
