@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "core/exceptions.h"
 #include "win/form.h"
+#include "win/text_view.h"
 
 namespace win {
 
 TMemo::TMemo(TForm& owner, const ControlDefinition& definition) : TControl(owner, definition) {
+#ifdef TRINOKE_SYSTEM_EDIT
   CreateSystemControl("EDIT", WS_EX_CLIENTEDGE,
                       WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL |
                           ES_LEFT,
@@ -15,11 +18,48 @@ TMemo::TMemo(TForm& owner, const ControlDefinition& definition) : TControl(owner
   // The default limit of an edit control would silently drop the end of a
   // long diary; ask for the largest the control allows.
   SendMessageA(Handle(), EM_SETLIMITTEXT, 0, 0);
+#else
+  view_ = std::make_unique<TextView>();
+  RegisterOwnClass(TextView::kClassName, TextView::kClassStyle, nullptr, nullptr);
+  CreateOwnClass(TextView::kClassName, WS_EX_CLIENTEDGE, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL,
+                 DefinedBounds(), owner.Handle(), definition.text);
+  if (Handle() == nullptr) throw trinoke::Exception("The text box cannot be created");
+  SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
+#endif
 }
 
-void TMemo::Clear() { SetWindowTextA(Handle(), ""); }
+TMemo::~TMemo() {
+  // The view handles its window's last messages while it is still whole.
+  if (view_ && Handle() != nullptr && IsWindow(Handle())) DestroyWindow(Handle());
+}
+
+const char* TMemo::WindowClassName() {
+#ifdef TRINOKE_SYSTEM_EDIT
+  return "Edit";
+#else
+  return TextView::kClassName;
+#endif
+}
+
+void TMemo::Clear() {
+  if (view_) {
+    view_->SetText({});
+    return;
+  }
+  SetWindowTextA(Handle(), "");
+}
 
 void TMemo::AppendLines(std::string_view crLfSeparatedLines) {
+  if (view_) {
+    if (view_->Text().empty()) {
+      view_->SetText(std::string(crLfSeparatedLines));
+    } else {
+      std::string more = "\r\n";
+      more.append(crLfSeparatedLines);
+      view_->Append(more);
+    }
+    return;
+  }
   const int length = GetWindowTextLengthA(Handle());
   if (length == 0) {
     const std::string text(crLfSeparatedLines);
@@ -38,13 +78,19 @@ void TMemo::CaretToStart() {
 }
 
 bool TMemo::Reflect(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
-  // A read-only edit control asks with WM_CTLCOLORSTATIC.
+  // A read-only edit control, and the view after it, ask with
+  // WM_CTLCOLORSTATIC.
   if (message != WM_CTLCOLORSTATIC && message != WM_CTLCOLOREDIT) return false;
   HDC dc = reinterpret_cast<HDC>(wParam);
   SetTextColor(dc, ToColorRef(FontColor()));
   SetBkColor(dc, ToColorRef(Color()));
   result = reinterpret_cast<LRESULT>(BackgroundBrush());
   return true;
+}
+
+LRESULT TMemo::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (view_) return view_->HandleMessage(Handle(), message, wParam, lParam);
+  return TControl::HandleMessage(message, wParam, lParam);
 }
 
 }  // namespace win

@@ -1,0 +1,40 @@
+#include "core/line_index.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+namespace trinoke {
+
+void LineIndex::Assign(std::string_view text) {
+  starts_.assign(1, 0);
+  Scan(text, 0);
+}
+
+void LineIndex::Extend(std::string_view text, std::size_t oldSize) { Scan(text, oldSize > 0 ? oldSize - 1 : 0); }
+
+void LineIndex::Scan(std::string_view text, std::size_t from) {
+  if (text.size() > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("text too long to show");
+  size_ = text.size();
+  const char* const begin = text.data();
+  std::size_t i = from;
+  while (i + 1 < text.size()) {
+    const void* found = std::memchr(begin + i, '\r', text.size() - 1 - i);
+    if (found == nullptr) break;
+    i = static_cast<std::size_t>(static_cast<const char*>(found) - begin);
+    if (text[i + 1] == '\n') {
+      starts_.push_back(static_cast<std::uint32_t>(i + 2));
+      i += 2;
+    } else {
+      ++i;
+    }
+  }
+}
+
+std::size_t LineIndex::LineOf(std::size_t offset) const {
+  const auto after = std::upper_bound(starts_.begin(), starts_.end(), offset);
+  return static_cast<std::size_t>(after - starts_.begin()) - 1;
+}
+
+}  // namespace trinoke

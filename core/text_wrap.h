@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace trinoke {
+
+// A character of the text view: one byte, or a Shift-JIS lead byte together
+// with the byte after it. Its code is the byte, or lead * 256 + trail.
+std::size_t CharacterLength(std::string_view text, std::size_t offset, std::size_t end);
+unsigned CharacterCode(std::string_view text, std::size_t offset, std::size_t length);
+
+// Bytes shown as a blank, where a display line may break: the blank, the tab
+// and the control bytes (a lone LF stays inside its line, as does a NUL).
+constexpr bool IsBlankByte(unsigned char byte) { return byte <= 0x20 || byte == 0x7F; }
+constexpr bool IsBlankCode(unsigned code) { return code <= 0x20 || code == 0x7F; }
+
+// Advance widths in pixels of the characters of one font, asked of the
+// measure function a block of 256 codes at a time (block 0: the single
+// bytes; block b: the double-byte codes b * 256 + trail) and kept. Control
+// bytes take the width of a blank; a tab reaches the next tab stop.
+class CharacterWidths {
+ public:
+  using MeasureBlock = std::function<void(unsigned block, std::span<int, 256> widths)>;
+
+  CharacterWidths(MeasureBlock measure, int tabWidth);
+
+  int Width(unsigned code) {
+    const std::unique_ptr<Block>& block = blocks_[(code >> 8) & 0xFF];
+    return block ? (*block)[code & 0xFF] : Load(code);
+  }
+  // The width of the character when it starts at x (from the row's start).
+  int Advance(unsigned code, int x) { return code == '\t' ? tabWidth_ - x % tabWidth_ : Width(code); }
+
+  int TabWidth() const { return tabWidth_; }
+
+ private:
+  using Block = std::array<int, 256>;
+  int Load(unsigned code);
+
+  MeasureBlock measure_;
+  int tabWidth_;
+  std::array<std::unique_ptr<Block>, 256> blocks_;
+};
+
+// Where the display line that starts at `from` ends, for the text line that
+// ends at lineEnd, in a box maxWidth pixels wide: after the last blank of the
+// display line when a character would cross the edge, otherwise before that
+// character. Blanks never wrap: they hang past the edge. A display line
+// holds at least one character, and a double-byte character is never split.
+std::size_t DisplayLineEnd(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
+                           CharacterWidths& widths);
+
+// A character of a display line, where it is drawn.
+struct PlacedCharacter {
+  std::size_t offset;
+  std::size_t length;
+  unsigned code;
+  int x;  // from the display line's left edge
+  int width;
+};
+
+// The characters of the display line [from, to).
+void PlaceCharacters(std::string_view text, std::size_t from, std::size_t to, CharacterWidths& widths,
+                     std::vector<PlacedCharacter>& placed);
+
+}  // namespace trinoke

@@ -1,0 +1,274 @@
+#include "core/wrapped_text.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace trinoke {
+namespace {
+
+// Laid-out lines kept at most before the far ones are forgotten, and how
+// near to the line being laid out a line must be to stay. Lines of many
+// display lines cost much to lay out again, so they always stay.
+constexpr std::size_t kKeptLines = 4096;
+constexpr std::size_t kNearLines = 1024;
+constexpr std::size_t kCostlyRows = 4096;
+
+constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
+
+}  // namespace
+
+void WrappedText::SetText(std::string text) {
+  text_ = std::move(text);
+  lines_.Assign(text_);
+  ResetLayout();
+}
+
+void WrappedText::Append(std::string_view more) {
+  if (more.empty()) return;
+  const std::size_t oldSize = text_.size();
+  const std::size_t oldLast = lines_.Count() - 1;
+  text_.append(more);
+  lines_.Extend(text_, oldSize);
+  ResetLine(oldLast);
+  for (std::size_t line = oldLast + 1; line < lines_.Count(); ++line) {
+    counts_.push_back(static_cast<std::uint32_t>(Estimate(lines_.End(line) - lines_.Start(line))));
+    exact_.push_back(false);
+  }
+  exactPrefix_ = std::min(exactPrefix_, oldLast);
+  BuildTree();
+}
+
+void WrappedText::SetLayout(CharacterWidths* widths, int wrapWidth, int averageWidth) {
+  widths_ = widths;
+  wrapWidth_ = std::max(1, wrapWidth);
+  averageWidth_ = std::max(1, averageWidth);
+  ResetLayout();
+}
+
+void WrappedText::ResetLayout() {
+  const std::size_t count = lines_.Count();
+  counts_.resize(count);
+  for (std::size_t line = 0; line < count; ++line)
+    counts_[line] = static_cast<std::uint32_t>(Estimate(lines_.End(line) - lines_.Start(line)));
+  exact_.assign(count, false);
+  exactPrefix_ = 0;
+  rows_.clear();
+  BuildTree();
+}
+
+void WrappedText::ResetLine(std::size_t line) {
+  rows_.erase(line);
+  exact_[line] = false;
+  counts_[line] = static_cast<std::uint32_t>(Estimate(lines_.End(line) - lines_.Start(line)));
+}
+
+std::size_t WrappedText::Estimate(std::size_t bytes) const {
+  if (bytes == 0) return 1;
+  const std::uint64_t pixels = static_cast<std::uint64_t>(bytes) * static_cast<std::uint64_t>(averageWidth_);
+  const std::uint64_t width = static_cast<std::uint64_t>(wrapWidth_);
+  const std::uint64_t rows = (pixels + width - 1) / width;
+  return static_cast<std::size_t>(std::clamp<std::uint64_t>(rows, 1, bytes));
+}
+
+const WrappedText::LineRows* WrappedText::LayOut(std::size_t line, std::size_t row, std::size_t offset) {
+  if (exact_[line] && counts_[line] == 1) return nullptr;
+  const std::size_t start = lines_.Start(line);
+  const std::size_t end = lines_.End(line);
+  auto found = rows_.find(line);
+  if (found == rows_.end()) {
+    const std::size_t first = widths_ != nullptr ? DisplayLineEnd(text_, start, end, wrapWidth_, *widths_) : end;
+    if (first >= end) {
+      exact_[line] = true;
+      SetCount(line, 1);
+      return nullptr;
+    }
+    ForgetFarLines(line);
+    found = rows_.emplace(line, LineRows{{start, first}, false}).first;
+  }
+  LineRows& rows = found->second;
+  while (!rows.complete && (rows.starts.size() <= row || rows.starts.back() <= offset)) {
+    const std::size_t next = DisplayLineEnd(text_, rows.starts.back(), end, wrapWidth_, *widths_);
+    if (next >= end)
+      rows.complete = true;
+    else
+      rows.starts.push_back(next);
+  }
+  exact_[line] = rows.complete;
+  SetCount(line, rows.complete ? rows.starts.size() : rows.starts.size() - 1 + Estimate(end - rows.starts.back()));
+  return &rows;
+}
+
+void WrappedText::SetCount(std::size_t line, std::size_t count) {
+  const auto clamped =
+      static_cast<std::uint32_t>(std::min<std::size_t>(count, std::numeric_limits<std::uint32_t>::max()));
+  if (clamped == counts_[line]) return;
+  const std::int64_t delta = static_cast<std::int64_t>(clamped) - static_cast<std::int64_t>(counts_[line]);
+  counts_[line] = clamped;
+  AddToCount(line, delta);
+}
+
+void WrappedText::ForgetFarLines(std::size_t keep) {
+  if (rows_.size() < kKeptLines) return;
+  for (auto it = rows_.begin(); it != rows_.end();) {
+    const std::size_t distance = it->first > keep ? it->first - keep : keep - it->first;
+    if (distance > kNearLines && it->second.starts.size() < kCostlyRows)
+      it = rows_.erase(it);
+    else
+      ++it;
+  }
+}
+
+std::size_t WrappedText::RowStart(RowPosition position) {
+  if (position.row == 0) return lines_.Start(position.line);
+  const LineRows* rows = LayOut(position.line, position.row, 0);
+  if (rows == nullptr) return lines_.Start(position.line);
+  return rows->starts[std::min(position.row, rows->starts.size() - 1)];
+}
+
+std::size_t WrappedText::RowEnd(RowPosition position) {
+  const LineRows* rows = LayOut(position.line, position.row + 1, 0);
+  if (rows == nullptr || position.row + 1 >= rows->starts.size()) return lines_.End(position.line);
+  return rows->starts[position.row + 1];
+}
+
+bool WrappedText::IsLastRowOfLine(RowPosition position) {
+  const LineRows* rows = LayOut(position.line, position.row + 1, 0);
+  return rows == nullptr || position.row + 1 >= rows->starts.size();
+}
+
+RowPosition WrappedText::RowOf(std::size_t offset) {
+  offset = std::min(offset, text_.size());
+  const std::size_t line = lines_.LineOf(offset);
+  const LineRows* rows = LayOut(line, 0, offset);
+  if (rows == nullptr) return {line, 0};
+  const auto after = std::upper_bound(rows->starts.begin(), rows->starts.end(), offset);
+  return {line, static_cast<std::size_t>(after - rows->starts.begin()) - 1};
+}
+
+std::size_t WrappedText::RowCount(std::size_t line) {
+  const LineRows* rows = LayOut(line, kAll, 0);
+  return rows == nullptr ? 1 : rows->starts.size();
+}
+
+RowPosition WrappedText::Last() {
+  const std::size_t line = lines_.Count() - 1;
+  return {line, RowCount(line) - 1};
+}
+
+RowPosition WrappedText::Move(RowPosition from, std::ptrdiff_t rows, std::ptrdiff_t* moved) {
+  RowPosition position = from;
+  std::size_t remaining = rows >= 0 ? static_cast<std::size_t>(rows) : static_cast<std::size_t>(-rows);
+  const std::size_t wanted = remaining;
+  if (rows > 0) {
+    while (remaining > 0) {
+      const LineRows* laid = LayOut(position.line, position.row + remaining, 0);
+      const std::size_t known = laid == nullptr ? 1 : laid->starts.size();
+      if (position.row + remaining < known) {
+        position.row += remaining;
+        remaining = 0;
+        break;
+      }
+      // The line is complete here: LayOut would have gone on otherwise.
+      if (position.line + 1 >= lines_.Count()) {
+        remaining -= known - 1 - position.row;
+        position.row = known - 1;
+        break;
+      }
+      remaining -= known - position.row;
+      position = {position.line + 1, 0};
+    }
+  } else {
+    while (remaining > 0) {
+      if (position.row >= remaining) {
+        position.row -= remaining;
+        remaining = 0;
+        break;
+      }
+      if (position.line == 0) {
+        remaining -= position.row;
+        position.row = 0;
+        break;
+      }
+      remaining -= position.row + 1;
+      position = {position.line - 1, RowCount(position.line - 1) - 1};
+    }
+  }
+  if (moved != nullptr) {
+    const auto done = static_cast<std::ptrdiff_t>(wanted - remaining);
+    *moved = rows >= 0 ? done : -done;
+  }
+  return position;
+}
+
+RowPosition WrappedText::AtEstimatedIndex(std::size_t index) {
+  const std::size_t total = EstimatedRows();
+  if (index >= total) return Last();
+  // The Fenwick tree's descent: the line whose display lines hold index.
+  const std::size_t n = counts_.size();
+  std::size_t line = 0;
+  std::size_t rest = index;
+  std::size_t step = 1;
+  while (step * 2 <= n) step *= 2;
+  for (; step > 0; step /= 2) {
+    if (line + step <= n && tree_[line + step] <= rest) {
+      line += step;
+      rest -= tree_[line];
+    }
+  }
+  const LineRows* rows = LayOut(line, rest, 0);
+  if (rows == nullptr) return {line, 0};
+  return {line, std::min(rest, rows->starts.size() - 1)};
+}
+
+void WrappedText::LayOutLinesBefore(std::size_t line) {
+  for (; exactPrefix_ < line; ++exactPrefix_)
+    if (!exact_[exactPrefix_]) RowCount(exactPrefix_);
+}
+
+std::size_t WrappedText::ExactRows() {
+  LayOutLinesBefore(lines_.Count());
+  return Prefix(lines_.Count());
+}
+
+std::size_t WrappedText::ExactIndex(RowPosition position) {
+  LayOutLinesBefore(position.line);
+  return Prefix(position.line) + position.row;
+}
+
+bool WrappedText::AtExactIndex(std::size_t index, RowPosition& position) {
+  std::size_t before = Prefix(exactPrefix_);
+  while (exactPrefix_ < lines_.Count() && before <= index) {
+    if (!exact_[exactPrefix_]) RowCount(exactPrefix_);
+    before += counts_[exactPrefix_];
+    ++exactPrefix_;
+  }
+  if (before <= index) return false;
+  // Every line up to the one that holds index is exact now.
+  position = AtEstimatedIndex(index);
+  return true;
+}
+
+std::size_t WrappedText::Prefix(std::size_t lines) const {
+  std::size_t sum = 0;
+  for (std::size_t i = lines; i > 0; i -= i & (~i + 1)) sum += tree_[i];
+  return sum;
+}
+
+void WrappedText::AddToCount(std::size_t line, std::int64_t delta) {
+  const std::size_t n = counts_.size();
+  for (std::size_t i = line + 1; i <= n; i += i & (~i + 1))
+    tree_[i] = static_cast<std::uint32_t>(static_cast<std::int64_t>(tree_[i]) + delta);
+}
+
+void WrappedText::BuildTree() {
+  const std::size_t n = counts_.size();
+  tree_.assign(n + 1, 0);
+  for (std::size_t i = 1; i <= n; ++i) {
+    tree_[i] += counts_[i - 1];
+    const std::size_t parent = i + (i & (~i + 1));
+    if (parent <= n) tree_[parent] += tree_[i];
+  }
+}
+
+}  // namespace trinoke

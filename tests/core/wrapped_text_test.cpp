@@ -1,0 +1,259 @@
+#include "core/wrapped_text.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace trinoke {
+namespace {
+
+void MeasureFakeFont(unsigned block, std::span<int, 256> widths) {
+  for (unsigned code = 0; code < 256; ++code) widths[code] = block == 0 ? (code == ' ' ? 3 : 6) : 12;
+}
+
+constexpr int kWrapWidth = 30;  // five single-byte letters
+constexpr int kAverageWidth = 6;
+
+// Every display line of a text in order, cut one after the other from the
+// start of each text line: what the lazy layout must agree with, however it
+// is asked.
+struct FlatRow {
+  RowPosition position;
+  std::size_t start;
+  std::size_t end;
+};
+
+std::vector<FlatRow> FlatLayout(const std::string& text) {
+  CharacterWidths widths(MeasureFakeFont, 24);
+  LineIndex lines;
+  lines.Assign(text);
+  std::vector<FlatRow> rows;
+  for (std::size_t line = 0; line < lines.Count(); ++line) {
+    std::size_t from = lines.Start(line);
+    std::size_t row = 0;
+    do {
+      const std::size_t end = DisplayLineEnd(text, from, lines.End(line), kWrapWidth, widths);
+      rows.push_back({{line, row++}, from, end});
+      from = end;
+    } while (from < lines.End(line));
+  }
+  return rows;
+}
+
+class WrappedTextTest : public testing::Test {
+ protected:
+  void Show(const std::string& text) {
+    wrapped_.SetText(text);
+    wrapped_.SetLayout(&widths_, kWrapWidth, kAverageWidth);
+  }
+
+  CharacterWidths widths_{MeasureFakeFont, 24};
+  WrappedText wrapped_;
+};
+
+const std::string kSmallText =
+    "abcdefghij\r\n"      // abcde / fghij
+    "xy\r\n"              // xy
+    "\r\n"                // (empty)
+    "abcde fghij klmno";  // abcde  / fghij  / klmno
+
+TEST_F(WrappedTextTest, MovesByDisplayLinesFromEveryRowInEitherDirection) {
+  const std::vector<FlatRow> flat = FlatLayout(kSmallText);
+  ASSERT_EQ(flat.size(), 7u);
+  const auto count = static_cast<std::ptrdiff_t>(flat.size());
+  for (std::ptrdiff_t from = 0; from < count; ++from) {
+    for (std::ptrdiff_t by = -9; by <= 9; ++by) {
+      SCOPED_TRACE("from row " + std::to_string(from) + " by " + std::to_string(by));
+      Show(kSmallText);  // afresh, so each move starts from nothing laid out
+      const RowPosition start = flat[static_cast<std::size_t>(from)].position;
+      std::ptrdiff_t moved = 0;
+      const RowPosition to = wrapped_.Move(start, by, &moved);
+      const std::ptrdiff_t expected = std::clamp<std::ptrdiff_t>(from + by, 0, count - 1);
+      EXPECT_EQ(to, flat[static_cast<std::size_t>(expected)].position);
+      EXPECT_EQ(moved, expected - from);
+    }
+  }
+}
+
+TEST_F(WrappedTextTest, RowsStartAndEndWhereTheFlatLayoutCutsThem) {
+  const std::vector<FlatRow> flat = FlatLayout(kSmallText);
+  Show(kSmallText);
+  for (std::size_t i = 0; i < flat.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(wrapped_.RowStart(flat[i].position), flat[i].start);
+    EXPECT_EQ(wrapped_.RowEnd(flat[i].position), flat[i].end);
+    EXPECT_EQ(wrapped_.IsLastRowOfLine(flat[i].position),
+              i + 1 == flat.size() || flat[i + 1].position.line != flat[i].position.line);
+  }
+  EXPECT_EQ(wrapped_.Last(), flat.back().position);
+  EXPECT_EQ(wrapped_.ExactRows(), flat.size());
+}
+
+TEST_F(WrappedTextTest, RowOfAnOffset) {
+  Show(kSmallText);
+  struct Row {
+    std::size_t offset;
+    RowPosition row;
+  };
+  const std::vector<Row> rows = {
+      {0, {0, 0}},  {4, {0, 0}},  {5, {0, 1}},  // a wrap point starts the next row
+      {10, {0, 1}}, {11, {0, 1}},               // the line's end and inside its CR LF
+      {12, {1, 0}}, {14, {1, 0}}, {16, {2, 0}}, {18, {3, 0}},  {23, {3, 0}},
+      {24, {3, 1}}, {30, {3, 2}}, {35, {3, 2}}, {999, {3, 2}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.offset);
+    EXPECT_EQ(wrapped_.RowOf(row.offset), row.row);
+  }
+}
+
+TEST_F(WrappedTextTest, ExactIndexesBothWays) {
+  const std::vector<FlatRow> flat = FlatLayout(kSmallText);
+  for (std::size_t i = 0; i < flat.size(); ++i) {
+    SCOPED_TRACE(i);
+    Show(kSmallText);
+    EXPECT_EQ(wrapped_.ExactIndex(flat[i].position), i);
+    RowPosition position;
+    ASSERT_TRUE(wrapped_.AtExactIndex(i, position));
+    EXPECT_EQ(position, flat[i].position);
+  }
+  RowPosition past;
+  EXPECT_FALSE(wrapped_.AtExactIndex(flat.size(), past));
+}
+
+// A text of random lines (letters, blanks, Japanese, lone LFs, tabs, some
+// very long) checked row by row against the flat layout, with the
+// questions asked in an order that lays lines out piecemeal.
+std::string RandomText(unsigned seed, std::size_t lines) {
+  std::mt19937 random(seed);
+  const std::vector<std::string> pieces = {"a", "bc", " ", "  ", "\x82\xa0", "\x88\x9f", "\n", "\t", "W", "xyz"};
+  std::string text;
+  for (std::size_t line = 0; line < lines; ++line) {
+    if (line > 0) text += "\r\n";
+    const std::size_t length = random() % 10 == 0 ? random() % 400 : random() % 12;
+    for (std::size_t i = 0; i < length; ++i) text += pieces[random() % pieces.size()];
+  }
+  return text;
+}
+
+TEST_F(WrappedTextTest, AgreesWithTheFlatLayoutHoweverItIsAsked) {
+  for (unsigned seed = 1; seed <= 5; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const std::string text = RandomText(seed, 300);
+    const std::vector<FlatRow> flat = FlatLayout(text);
+    Show(text);
+
+    // From the end backward, one row at a time.
+    RowPosition position = wrapped_.Last();
+    for (std::size_t i = flat.size(); i-- > 0;) {
+      ASSERT_EQ(position, flat[i].position) << "row " << i;
+      ASSERT_EQ(wrapped_.RowStart(position), flat[i].start) << "row " << i;
+      position = wrapped_.Move(position, -1);
+    }
+
+    // Jumps of every size from afresh, then every row's offsets.
+    Show(text);
+    std::mt19937 random(seed);
+    std::size_t at = 0;
+    position = wrapped_.First();
+    for (int jump = 0; jump < 200; ++jump) {
+      const auto by = static_cast<std::ptrdiff_t>(random() % 61) - 30;
+      const auto target = static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(
+          static_cast<std::ptrdiff_t>(at) + by, 0, static_cast<std::ptrdiff_t>(flat.size()) - 1));
+      position = wrapped_.Move(position, by);
+      at = target;
+      ASSERT_EQ(position, flat[at].position) << "jump " << jump;
+    }
+    Show(text);
+    for (std::size_t i = 0; i < flat.size(); i += 7) {
+      ASSERT_EQ(wrapped_.RowOf(flat[i].start), flat[i].position) << "row " << i;
+      ASSERT_EQ(wrapped_.RowEnd(flat[i].position), flat[i].end) << "row " << i;
+    }
+    EXPECT_EQ(wrapped_.ExactRows(), flat.size());
+  }
+}
+
+TEST_F(WrappedTextTest, EstimateIsExactAtTheTopAndAtTheBottom) {
+  // A long text never laid out as a whole: the scroll bar's first and last
+  // page must still be reachable exactly.
+  const std::string text = RandomText(7, 20000);
+  Show(text);
+  constexpr std::ptrdiff_t kPage = 5;
+  EXPECT_EQ(wrapped_.EstimatedIndex(wrapped_.First()), 0u);
+  const RowPosition lastPage = wrapped_.Move(wrapped_.Last(), -(kPage - 1));
+  EXPECT_EQ(wrapped_.EstimatedIndex(lastPage) + kPage, wrapped_.EstimatedRows());
+  EXPECT_EQ(wrapped_.AtEstimatedIndex(0), wrapped_.First());
+  EXPECT_EQ(wrapped_.AtEstimatedIndex(wrapped_.EstimatedRows() - 1), wrapped_.Last());
+  EXPECT_EQ(wrapped_.AtEstimatedIndex(wrapped_.EstimatedRows() + 100), wrapped_.Last());
+
+  // Once all is laid out the estimate is the count.
+  const std::size_t exact = wrapped_.ExactRows();
+  EXPECT_EQ(wrapped_.EstimatedRows(), exact);
+  EXPECT_EQ(exact, FlatLayout(text).size());
+}
+
+TEST_F(WrappedTextTest, OneHugeLineIsLaidOutOnlyAsFarAsAsked) {
+  // "ab ab " fills a display line: 50000 of them, where the average width
+  // guesses 60000.
+  std::string text;
+  for (int i = 0; i < 100000; ++i) text += "ab ";
+  Show(text);
+  EXPECT_EQ(wrapped_.EstimatedRows(), 60000u);
+  const RowPosition tenth = wrapped_.Move(wrapped_.First(), 10);
+  EXPECT_EQ(tenth, (RowPosition{0, 10}));
+  EXPECT_EQ(wrapped_.RowStart(tenth), 60u);
+  // Still an estimate beyond what was laid out.
+  EXPECT_GT(wrapped_.EstimatedRows(), 59000u);
+  EXPECT_EQ(wrapped_.AtEstimatedIndex(20000), (RowPosition{0, 20000}));
+  EXPECT_EQ(wrapped_.RowStart({0, 20000}), 120000u);
+  // The end is exact, and with it the count.
+  EXPECT_EQ(wrapped_.Last(), (RowPosition{0, 49999}));
+  EXPECT_EQ(wrapped_.EstimatedRows(), 50000u);
+  EXPECT_EQ(wrapped_.RowOf(text.size() - 1), (RowPosition{0, 49999}));
+}
+
+TEST_F(WrappedTextTest, ForgottenLinesAreLaidOutAgainAlike) {
+  // More lines of two display lines than are kept at once.
+  std::string text;
+  for (int line = 0; line < 9000; ++line) text += "abcdefgh\r\n";
+  Show(text);
+  EXPECT_EQ(wrapped_.ExactRows(), 9001u * 2 - 1);
+  EXPECT_EQ(wrapped_.RowStart({0, 1}), 5u);
+  EXPECT_EQ(wrapped_.Move(wrapped_.First(), 17999), (RowPosition{8999, 1}));
+  EXPECT_EQ(wrapped_.Move(wrapped_.Last(), -18000), wrapped_.First());
+  EXPECT_EQ(wrapped_.RowEnd({4500, 0}), 4500u * 10 + 5);
+}
+
+TEST_F(WrappedTextTest, AppendingIsLikeSettingTheWholeText) {
+  struct Row {
+    const char* name;
+    std::string first;
+    std::string more;
+  };
+  const std::vector<Row> rows = {
+      {"into the last line", "abc", "defghijkl"},
+      {"new lines", "abcdefg", "\r\nxy\r\nabcdefghijk"},
+      {"CR LF cut in two", "abcdefg\r", "\nabcdefghijk"},
+      {"after a CR LF", "abcdefg\r\n", "abcdefghijk"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Show(row.first);
+    wrapped_.Last();  // the old last line laid out before it grows
+    wrapped_.Append(row.more);
+    const std::string whole = row.first + row.more;
+    EXPECT_EQ(wrapped_.Text(), whole);
+    const std::vector<FlatRow> flat = FlatLayout(whole);
+    ASSERT_EQ(wrapped_.ExactRows(), flat.size());
+    for (std::size_t i = 0; i < flat.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(wrapped_.RowStart(flat[i].position), flat[i].start);
+      EXPECT_EQ(wrapped_.RowEnd(flat[i].position), flat[i].end);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace trinoke

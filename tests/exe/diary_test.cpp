@@ -1,0 +1,86 @@
+// The diary as the program shows it, and left as it was found.
+#include <gtest/gtest.h>
+
+#include "tests/exe/program_driver.h"
+#include "win/win32.h"
+
+namespace {
+
+using exe_test::ClickAt;
+using exe_test::DateText;
+using exe_test::Day;
+using exe_test::MainWindow;
+using exe_test::Program;
+using exe_test::Sandbox;
+using exe_test::TextOf;
+using exe_test::WaitUntil;
+
+struct DemoDay {
+  int yearsEarlier;
+  const char* file;
+  const char* shown;
+};
+
+// The first file has a comment line and a draft after the end mark, which
+// are not shown.
+const DemoDay kDemoDiary[] = {
+    {0,
+     "\x90\xb0\x82\xea\r\n"                       // 晴れ
+     "// \x8bL\x98^\x82\xb5\x82\xc8\x82\xa2\r\n"  // // 記録しない
+     "\x8eU\x95\xe0\x82\xb5\x82\xbd\r\n"          // 散歩した
+     "---\r\n"
+     "\x89\xba\x8f\x91\x82\xab\r\n",  // 下書き
+     "\x90\xb0\x82\xea\r\n\x8eU\x95\xe0\x82\xb5\x82\xbd"},
+    {1, "\x89J\r\n", "\x89J"},                                                              // 雨
+    {2, "\x96{\x82\xf0\x93\xc7\x82\xf1\x82\xbe", "\x96{\x82\xf0\x93\xc7\x82\xf1\x82\xbe"},  // 本を読んだ
+};
+
+void WriteDemoDiary(const Sandbox& sandbox, const Day& today) {
+  for (const DemoDay& day : kDemoDiary) sandbox.WriteDayFile(exe_test::YearsEarlier(today, day.yearsEarlier), day.file);
+}
+
+TEST(Diary, EveryRowShowsTheTextOfItsDay) {
+  const Day today = exe_test::Today();
+  if (today.IsLeapDay()) GTEST_SKIP() << "the earlier rows have no day file name of their own on 29 February";
+  Sandbox sandbox;
+  WriteDemoDiary(sandbox, today);
+  Program program(sandbox);
+  const MainWindow main(program, program.ShownMainWindow());
+  const HWND memos[3] = {main.memo1, main.memo2, main.memo3};
+  for (const DemoDay& day : kDemoDiary) {
+    SCOPED_TRACE(day.yearsEarlier);
+    EXPECT_EQ(TextOf(memos[day.yearsEarlier]), day.shown);
+  }
+}
+
+TEST(Diary, ASessionLeavesTheDiaryAndTheSettingsFileAsTheyWere) {
+  Sandbox sandbox;
+  const Day today = exe_test::Today();
+  WriteDemoDiary(sandbox, today);
+  sandbox.WriteDayFile(exe_test::AddDays(today, -1), "\x8d\xf0\x93\xfa\r\n");  // 昨日
+  const auto before = exe_test::SnapshotFolder(sandbox.Root());
+
+  {
+    Program program(sandbox);
+    const MainWindow main(program, program.ShownMainWindow());
+    struct Step {
+      HWND button;
+      int days;  // from today
+    };
+    const Step steps[] = {{main.next, 1},      {main.previous, 0}, {main.previous, -1},
+                          {main.previous, -2}, {main.next, -1},    {main.next, 0}};
+    for (const Step& step : steps) {
+      const std::string shown = DateText(exe_test::AddDays(today, step.days));
+      SCOPED_TRACE(shown);
+      ClickAt(exe_test::CentreOnScreen(step.button));
+      ASSERT_TRUE(WaitUntil([&] { return TextOf(main.d1) == shown; }));
+    }
+    ClickAt(exe_test::CentreOnScreen(main.close));
+    ASSERT_TRUE(program.WaitForExit());
+    EXPECT_EQ(program.ExitCode(), 0u);
+  }
+
+  EXPECT_EQ(exe_test::SnapshotFolder(sandbox.Root()), before);
+}
+
+}  // namespace

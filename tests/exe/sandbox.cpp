@@ -1,0 +1,126 @@
+#include "tests/exe/sandbox.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+#include "core/texts.h"
+#include "win/win32.h"
+
+namespace exe_test {
+namespace {
+
+constexpr std::uint64_t kTicksPerDay = 24ULL * 60 * 60 * 10'000'000;
+
+SYSTEMTIME ToSystemTime(const Day& day) {
+  SYSTEMTIME time{};
+  time.wYear = static_cast<WORD>(day.year);
+  time.wMonth = static_cast<WORD>(day.month);
+  time.wDay = static_cast<WORD>(day.day);
+  time.wHour = 12;
+  return time;
+}
+
+std::uint64_t Ticks(const FILETIME& time) {
+  return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+// The day moved through FILETIME and back, which also fills in the weekday.
+SYSTEMTIME Normalised(const Day& day, int days) {
+  const SYSTEMTIME start = ToSystemTime(day);
+  FILETIME file{};
+  if (!SystemTimeToFileTime(&start, &file)) throw std::runtime_error("not a calendar day");
+  const std::uint64_t moved = Ticks(file) + static_cast<std::uint64_t>(static_cast<std::int64_t>(days)) * kTicksPerDay;
+  file.dwLowDateTime = static_cast<DWORD>(moved & 0xFFFFFFFFu);
+  file.dwHighDateTime = static_cast<DWORD>(moved >> 32);
+  SYSTEMTIME result{};
+  FileTimeToSystemTime(&file, &result);
+  return result;
+}
+
+void CollectFiles(const std::string& folder, const std::string& relative, std::vector<FileState>& files) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + relative + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::string name = found.cFileName;
+    if (name == "." || name == "..") continue;
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      files.push_back(FileState{relative + name + "\\", 0, {}});
+      CollectFiles(folder, relative + name + "\\", files);
+    } else {
+      files.push_back(FileState{relative + name, Ticks(found.ftLastWriteTime),
+                                test_support::ReadFileBytes(folder + relative + name)});
+    }
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+}
+
+}  // namespace
+
+Day Today() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  return Day{now.wYear, now.wMonth, now.wDay};
+}
+
+Day AddDays(const Day& day, int days) {
+  const SYSTEMTIME moved = Normalised(day, days);
+  return Day{moved.wYear, moved.wMonth, moved.wDay};
+}
+
+Day YearsEarlier(const Day& day, int years) { return Day{day.year - years, day.month, day.day}; }
+
+std::string DateText(const Day& day) {
+  char digits[3][8];
+  std::snprintf(digits[0], sizeof digits[0], "%04d", day.year);
+  std::snprintf(digits[1], sizeof digits[1], "%02d", day.month);
+  std::snprintf(digits[2], sizeof digits[2], "%02d", day.day);
+  namespace texts = trinoke::texts;
+  return std::string(digits[0]) + texts::kYear + digits[1] + texts::kMonth + digits[2] + texts::kDay;
+}
+
+std::string WeekdayName(const Day& day) {
+  const int sundayFirst = Normalised(day, 0).wDayOfWeek;
+  // The locale numbers its day names from Monday.
+  const LCTYPE item = sundayFirst == 0 ? LOCALE_SDAYNAME7 : LOCALE_SDAYNAME1 + static_cast<LCTYPE>(sundayFirst - 1);
+  char name[80] = {};
+  if (GetLocaleInfoA(GetThreadLocale(), item, name, sizeof name) == 0)
+    return trinoke::texts::kEnglishDayNames[sundayFirst];
+  return name;
+}
+
+Sandbox::Sandbox() : root_("trinoke-exe") {
+  programFolder_ = root_.MakeFolder("program") + "\\";
+  dataPath_ = root_.MakeFolder("diary") + "\\";
+  root_.MakeFolder("diary\\data");
+  exePath_ = programFolder_ + "Zandrek.exe";
+  if (!CopyFileA(test_support::WinePathOf(TRINOKE_EXE_PATH).c_str(), exePath_.c_str(), TRUE))
+    throw std::runtime_error("cannot copy the program to " + exePath_);
+  root_.Write("program\\Kestova.ini", "[Option]\r\nDataPath=" + dataPath_ + "\r\n");
+}
+
+std::string Sandbox::DayFilePath(const Day& day) const {
+  char stem[16];
+  std::snprintf(stem, sizeof stem, "%04d%02d%02d", day.year, day.month, day.day);
+  return dataPath_ + "data\\" + stem + ".dat";
+}
+
+std::string Sandbox::WriteDayFile(const Day& day, std::string_view bytes) const {
+  const std::string path = DayFilePath(day);
+  test_support::WriteFileBytes(path, bytes);
+  return path;
+}
+
+void PrintTo(const FileState& file, std::ostream* out) {
+  *out << file.name << " (written " << file.lastWrite << ", " << file.bytes.size() << " bytes)";
+}
+
+std::vector<FileState> SnapshotFolder(const std::string& folder) {
+  std::vector<FileState> files;
+  CollectFiles(folder, "", files);
+  std::sort(files.begin(), files.end(), [](const FileState& a, const FileState& b) { return a.name < b.name; });
+  return files;
+}
+
+}  // namespace exe_test

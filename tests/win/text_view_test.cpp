@@ -1,0 +1,733 @@
+// The text boxes as the user and the program meet them, on a real window:
+// the text comes back as given, long lines wrap inside the box, the keys,
+// the scroll bar, the wheel and the mouse move through the text, Ctrl+A and
+// Ctrl+C copy it, and nothing the user types changes it. A build with
+// TRINOKE_SYSTEM_EDIT runs the same cases on the system's EDIT control for
+// comparison; Wine's EDIT fails some of them (it counts positions in
+// characters rather than bytes, and knows no Ctrl+A).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/texts.h"
+#include "tests/support/message_pump.h"
+#include "win/form.h"
+#include "win/memo.h"
+#include "win/win32.h"
+
+namespace {
+
+namespace texts = trinoke::texts;
+using test_support::PumpUntil;
+
+// clang-format off
+const std::array<win::ControlDefinition, 2> kControls{{
+  {win::ControlKind::Memo, "Memo1", 16, 24, 553, 145, "Memo1", nullptr, trinoke::clBtnFace, 0},
+  {win::ControlKind::Memo, "Memo2", 16, 192, 553, 89, "Memo2", nullptr, trinoke::clBtnFace, 1},
+}};
+// clang-format on
+
+const win::FormDefinition kDefinition{
+    "TextViewTest",
+    "Text view test",
+    0,
+    0,
+    592,
+    423,
+    win::FontSpec{texts::kWindowFontFace, SHIFTJIS_CHARSET, 12, trinoke::clWindowText},
+    trinoke::clBtnFace,
+    0,
+    kControls,
+};
+
+constexpr char kFineDay[] = "\x90\xb0\x82\xea";  // 晴れ
+
+bool UsesSystemEdit() { return std::string_view(win::TMemo::WindowClassName()) == "Edit"; }
+
+std::string Numbered(int count) {
+  std::string text;
+  for (int line = 1; line <= count; ++line) {
+    if (line > 1) text += "\r\n";
+    text += "line " + std::to_string(line);
+  }
+  return text;
+}
+
+std::wstring FromCodePage932(std::string_view bytes) {
+  const int length = MultiByteToWideChar(932, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(932, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), length);
+  return wide;
+}
+
+INPUT KeyInput(WORD key, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
+  switch (key) {
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_INSERT:
+    case VK_DELETE:
+      input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+      break;
+    default:
+      break;
+  }
+  if (up) input.ki.dwFlags |= KEYEVENTF_KEYUP;
+  return input;
+}
+
+enum Modifiers : unsigned { kNone = 0, kShift = 1, kControl = 2 };
+
+// A key through the system's input queue, as the user's arrive.
+void Press(WORD key, unsigned modifiers = kNone) {
+  std::vector<INPUT> inputs;
+  if ((modifiers & kControl) != 0) inputs.push_back(KeyInput(VK_CONTROL, false));
+  if ((modifiers & kShift) != 0) inputs.push_back(KeyInput(VK_SHIFT, false));
+  inputs.push_back(KeyInput(key, false));
+  inputs.push_back(KeyInput(key, true));
+  if ((modifiers & kShift) != 0) inputs.push_back(KeyInput(VK_SHIFT, true));
+  if ((modifiers & kControl) != 0) inputs.push_back(KeyInput(VK_CONTROL, true));
+  ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
+}
+
+std::string ClipboardText() {
+  std::string text;
+  if (!OpenClipboard(nullptr)) return "(clipboard busy)";
+  if (HANDLE data = GetClipboardData(CF_TEXT)) {
+    if (const auto* bytes = static_cast<const char*>(GlobalLock(data))) {
+      text = bytes;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+std::wstring ClipboardUnicode() {
+  std::wstring text;
+  if (!OpenClipboard(nullptr)) return L"(clipboard busy)";
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = wide;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+void PutOnClipboard(const std::string& text) {
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  std::memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
+  GlobalUnlock(memory);
+  SetClipboardData(CF_TEXT, memory);
+  CloseClipboard();
+}
+
+class TextViewTest : public testing::Test {
+ protected:
+  TextViewTest()
+      : form_(kDefinition), memo_(form_.Component<win::TMemo>("Memo1")), other_(form_.Component<win::TMemo>("Memo2")) {
+    ShowWindow(form_.Handle(), SW_SHOWNOACTIVATE);
+    UpdateWindow(form_.Handle());
+  }
+
+  HWND Memo() const { return memo_.Handle(); }
+  LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
+    return SendMessageA(Memo(), message, wParam, lParam);
+  }
+
+  // What a refresh does with a day's text.
+  void Show(std::string_view text) {
+    memo_.Clear();
+    memo_.AppendLines(text);
+    memo_.CaretToStart();
+  }
+
+  // The form in the foreground and the text box focused, so keys reach it.
+  void Activate() {
+    ShowWindow(form_.Handle(), SW_SHOW);
+    SetForegroundWindow(form_.Handle());
+    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == form_.Handle(); }));
+    SetFocus(Memo());
+    ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Memo(); }));
+  }
+
+  std::pair<DWORD, DWORD> Selection() const {
+    DWORD start = 0;
+    DWORD end = 0;
+    Send(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return {start, end};
+  }
+  bool SelectionIs(DWORD start, DWORD end) const { return Selection() == std::make_pair(start, end); }
+  LRESULT FirstVisible() const { return Send(EM_GETFIRSTVISIBLELINE); }
+  LRESULT LineCount() const { return Send(EM_GETLINECOUNT); }
+  std::size_t LineIndex(LRESULT line) const {
+    return static_cast<std::size_t>(Send(EM_LINEINDEX, static_cast<WPARAM>(line)));
+  }
+  SCROLLINFO ScrollBar() const {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    GetScrollInfo(Memo(), SB_VERT, &info);
+    return info;
+  }
+  int PageRows() const { return static_cast<int>(ScrollBar().nPage); }
+  POINT PointOf(std::size_t offset) const {
+    const auto position = static_cast<DWORD>(Send(EM_POSFROMCHAR, offset));
+    return {static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+  }
+
+  // The display lines as the box shows them, asked line by line.
+  std::vector<std::string> DisplayLines() const {
+    std::vector<std::string> lines;
+    const std::string text = memo_.Text();
+    const LRESULT count = LineCount();
+    for (LRESULT line = 0; line < count; ++line) {
+      const std::size_t start = LineIndex(line);
+      const auto length = static_cast<std::size_t>(Send(EM_LINELENGTH, start));
+      lines.push_back(text.substr(start, length));
+    }
+    return lines;
+  }
+
+  int TextWidth(const std::string& bytes) const {
+    std::string shown = bytes;
+    for (char& byte : shown)
+      if (static_cast<unsigned char>(byte) < 0x20) byte = ' ';
+    const std::wstring wide = FromCodePage932(shown);
+    HDC dc = GetDC(Memo());
+    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(Send(WM_GETFONT)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+    SelectObject(dc, previous);
+    ReleaseDC(Memo(), dc);
+    return size.cx;
+  }
+
+  win::TForm form_;
+  win::TMemo& memo_;
+  win::TMemo& other_;
+};
+
+TEST_F(TextViewTest, GivesBackExactlyTheTextItWasGiven) {
+  std::string twoMegabytes;
+  for (int line = 0; twoMegabytes.size() < 2 * 1024 * 1024; ++line)
+    twoMegabytes += "line " + std::to_string(line) + " \x93\xfa\x8bL of the diary\r\n";  // 日記
+  std::string oneMegabyteLine;
+  while (oneMegabyteLine.size() < 1024 * 1024)
+    oneMegabyteLine +=
+        "\x88\x9f"
+        "abc\x82\xa0";  // 亜abcあ
+  struct Row {
+    const char* name;
+    std::string text;
+    bool forSystemEdit = true;  // EDIT changes a lone lead byte and takes minutes for a long line
+  };
+  const std::vector<Row> rows = {
+      {"empty", ""},
+      {"one word", "Memo1"},
+      {"Japanese lines", std::string(kFineDay) + "\r\n\x8eU\x95\xe0\x82\xb5\x82\xbd"},  // 晴れ / 散歩した
+      {"empty lines", "\r\n\r\nthird\r\n"},
+      {"lone LF, lone CR, tab and control bytes",
+       "a\nb\rc\td\x01"
+       "e\x7f"},
+      {"lead byte at the end", "abc\x82", false},
+      {"2 MB of lines", twoMegabytes},
+      {"1 MB single line", oneMegabyteLine, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (UsesSystemEdit() && !row.forSystemEdit) continue;
+    SetWindowTextA(Memo(), row.text.c_str());
+    EXPECT_EQ(static_cast<std::size_t>(GetWindowTextLengthA(Memo())), row.text.size());
+    EXPECT_TRUE(memo_.Text() == row.text);
+
+    // As the refresh fills it, in two pieces when there are two lines. (A
+    // first piece of one empty line is no text yet: the next replaces it.)
+    const std::size_t cut = row.text.find("\r\n");
+    memo_.Clear();
+    if (cut == std::string::npos || cut == 0) {
+      memo_.AppendLines(row.text);
+    } else {
+      memo_.AppendLines(row.text.substr(0, cut));
+      memo_.AppendLines(row.text.substr(cut + 2));
+    }
+    EXPECT_TRUE(memo_.Text() == row.text);
+
+    // A buffer too small takes what fits and its NUL.
+    char small[5] = {'?', '?', '?', '?', '?'};
+    const auto copied = static_cast<std::size_t>(Send(WM_GETTEXT, sizeof small, reinterpret_cast<LPARAM>(small)));
+    EXPECT_EQ(copied, std::min<std::size_t>(row.text.size(), 4));
+    EXPECT_EQ(std::string(small, copied), row.text.substr(0, copied));
+    EXPECT_EQ(small[copied], '\0');
+
+    // What is put in place of a selection at the end is appended.
+    const auto length = static_cast<WPARAM>(row.text.size());
+    Send(EM_SETSEL, length, static_cast<LPARAM>(length));
+    Send(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>("\r\nmore"));
+    EXPECT_TRUE(memo_.Text() == row.text + "\r\nmore");
+  }
+}
+
+TEST_F(TextViewTest, LongLineWrapsIntoDisplayLinesThatFitTheBox) {
+  auto repeat = [](const std::string& piece, std::size_t bytes) {
+    std::string text;
+    while (text.size() < bytes) text += piece;
+    return text;
+  };
+  struct Row {
+    const char* name;
+    std::string text;
+    bool blanks;  // breaks come after blanks
+  };
+  const std::vector<Row> rows = {
+      {"letters without blanks", repeat("abcdefghij", 3000), false},
+      {"words and blanks", repeat("diary words ", 3000), true},
+      {"Japanese without blanks", repeat("\x93\xfa\x8bL\x82\xf0\x8f\x91\x82\xad", 3000), false},  // 日記を書く
+      {"trail bytes that look like letters", repeat("\x83\x41\x83\x5c\x95\x5c", 3000), false},    // アソ表
+      {"half-width katakana", repeat("\xc6\xaf\xb7", 3000), false},                               // ﾆｯｷ
+      {"lone LFs inside the line", repeat("lf\nlf\n", 3000), true},
+  };
+  RECT client{};
+  GetClientRect(Memo(), &client);
+  EXPECT_EQ(GetWindowLongPtrA(Memo(), GWL_STYLE) & WS_HSCROLL, 0);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Show(row.text);
+    const std::vector<std::string> lines = DisplayLines();
+    ASSERT_GT(lines.size(), 10u);
+    std::string joined;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      SCOPED_TRACE("display line " + std::to_string(i));
+      const std::string& line = lines[i];
+      joined += line;
+      ASSERT_FALSE(line.empty());
+      // What shows fits: blanks at the end of a line may hang past the edge.
+      const std::string visible = line.substr(0, line.find_last_not_of(" \n") + 1);
+      EXPECT_LE(TextWidth(visible), client.right);
+      if (i + 1 < lines.size()) {
+        if (row.blanks) {
+          EXPECT_TRUE(line.back() == ' ' || line.back() == '\n') << line;
+        } else {
+          // Without blanks the line is as full as it can be: one character
+          // more would not have fitted.
+          const auto lead = static_cast<unsigned char>(lines[i + 1][0]);
+          const bool doubleByte = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
+          EXPECT_GT(TextWidth(line + lines[i + 1].substr(0, doubleByte ? 2 : 1)), client.right - 8);
+        }
+      }
+    }
+    EXPECT_TRUE(joined == row.text);
+    // No double-byte character is cut: every display line starts on a
+    // character of its own.
+    std::size_t offset = 0;
+    std::size_t expectedStart = 0;
+    for (const std::string& line : lines) {
+      while (expectedStart < offset) {
+        const auto byte = static_cast<unsigned char>(row.text[expectedStart]);
+        expectedStart += ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC)) ? 2 : 1;
+      }
+      EXPECT_EQ(expectedStart, offset);
+      offset += line.size();
+    }
+  }
+}
+
+TEST_F(TextViewTest, ScrollBarMovesTheTextAndTheFirstVisibleLineFollows) {
+  Show(Numbered(300));
+  ASSERT_EQ(LineCount(), 300);
+  const int page = PageRows();
+  ASSERT_GT(page, 3);
+  struct Step {
+    const char* name;
+    WPARAM request;
+    LRESULT first;
+    bool dragging = false;  // the scroll bar shows the thumb where the user holds it
+  };
+  const std::vector<Step> steps = {
+      {"line down", SB_LINEDOWN, 1},
+      {"line down again", SB_LINEDOWN, 2},
+      {"page down", SB_PAGEDOWN, 2 + page},
+      {"line up", SB_LINEUP, 1 + page},
+      {"thumb dragged to 50", MAKEWPARAM(SB_THUMBTRACK, 50), 50, true},
+      {"thumb dragged on to 120", MAKEWPARAM(SB_THUMBTRACK, 120), 120, true},
+      {"thumb let go at 100", MAKEWPARAM(SB_THUMBPOSITION, 100), 100},
+      {"end of the drag", SB_ENDSCROLL, 100},
+      {"bottom", SB_BOTTOM, 300 - page},
+      {"no further down", SB_LINEDOWN, 300 - page},
+      {"page up", SB_PAGEUP, 300 - 2 * page},
+      {"top", SB_TOP, 0},
+      {"no further up", SB_LINEUP, 0},
+      {"page up at the top", SB_PAGEUP, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    Send(WM_VSCROLL, step.request);
+    EXPECT_EQ(FirstVisible(), step.first);
+    const SCROLLINFO bar = ScrollBar();
+    if (!step.dragging) {
+      EXPECT_EQ(bar.nPos, step.first);
+    }
+    EXPECT_EQ(bar.nMax + 1, 300);
+  }
+  // The wheel: three lines a notch, as the system sets it by default.
+  UINT wheelLines = 3;
+  SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &wheelLines, 0);
+  Send(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)));
+  EXPECT_EQ(FirstVisible(), static_cast<LRESULT>(wheelLines));
+  Send(WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA));
+  EXPECT_EQ(FirstVisible(), 0);
+}
+
+TEST_F(TextViewTest, ThumbAtEitherEndShowsTheFirstOrLastLineHoweverRoughTheEstimate) {
+  // Words a little wider than half the box, one to a display line: twice
+  // the display lines that their bytes let one guess.
+  std::string text = Numbered(50) + "\r\n";
+  for (int word = 0; word < 400; ++word) text += std::string(60, 'w') + " ";
+  text += "\r\nlast";
+  Show(text);
+  const LRESULT lines = LineCount();
+  Show(text);  // afresh, nothing laid out beyond the first page
+  const int page = PageRows();
+  for (const char* end : {"bottom", "top"}) {
+    SCOPED_TRACE(end);
+    const SCROLLINFO before = ScrollBar();
+    const int position = std::string_view(end) == "top" ? 0 : before.nMax - static_cast<int>(before.nPage) + 1;
+    ASSERT_LT(position, 0x10000);
+    Send(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, position));
+    Send(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, position));
+    Send(WM_VSCROLL, SB_ENDSCROLL);
+    EXPECT_EQ(FirstVisible(), std::string_view(end) == "top" ? 0 : lines - page);
+    const SCROLLINFO after = ScrollBar();
+    EXPECT_EQ(after.nPos, std::string_view(end) == "top" ? 0 : after.nMax - static_cast<int>(after.nPage) + 1);
+  }
+}
+
+TEST_F(TextViewTest, KeysMoveTheCaretAndScrollTheText) {
+  const std::string text = Numbered(300);
+  Show(text);
+  ASSERT_NO_FATAL_FAILURE(Activate());
+  const int page = PageRows();
+  const auto length = static_cast<DWORD>(text.size());
+  struct Step {
+    const char* name;
+    WORD key;
+    unsigned modifiers;
+    DWORD start;
+    DWORD end;
+    LRESULT first;
+  };
+  const auto lineStart = [&](int line) { return static_cast<DWORD>(text.find("line " + std::to_string(line + 1))); };
+  const std::vector<Step> steps = {
+      {"Ctrl+End", VK_END, kControl, length, length, 300 - page},
+      {"Ctrl+Home", VK_HOME, kControl, 0, 0, 0},
+      {"Down", VK_DOWN, kNone, lineStart(1), lineStart(1), 0},
+      {"Right", VK_RIGHT, kNone, lineStart(1) + 1, lineStart(1) + 1, 0},
+      {"Shift+End", VK_END, kShift, lineStart(1) + 1, lineStart(1) + 6, 0},
+      {"Left drops the selection", VK_LEFT, kNone, lineStart(1) + 1, lineStart(1) + 1, 0},
+      {"Home", VK_HOME, kNone, lineStart(1), lineStart(1), 0},
+      {"Ctrl+Right to the next word", VK_RIGHT, kControl, lineStart(1) + 5, lineStart(1) + 5, 0},
+      {"Ctrl+Right to the line end", VK_RIGHT, kControl, lineStart(1) + 6, lineStart(1) + 6, 0},
+      {"Ctrl+Left to the word's start", VK_LEFT, kControl, lineStart(1) + 5, lineStart(1) + 5, 0},
+      {"Ctrl+Shift+Left over a word and its blank", VK_LEFT, kControl | kShift, lineStart(1), lineStart(1) + 5, 0},
+      {"Home again", VK_HOME, kNone, lineStart(1), lineStart(1), 0},
+      {"Left to the line before", VK_LEFT, kNone, lineStart(0) + 6, lineStart(0) + 6, 0},
+      {"Right over the line end", VK_RIGHT, kNone, lineStart(1), lineStart(1), 0},
+      {"Shift+Down", VK_DOWN, kShift, lineStart(1), lineStart(2), 0},
+      {"Up", VK_UP, kNone, lineStart(1), lineStart(1), 0},
+      {"Page Down", VK_NEXT, kNone, lineStart(1 + page), lineStart(1 + page), page},
+      {"Page Up", VK_PRIOR, kNone, lineStart(1), lineStart(1), 0},
+      {"Shift+Ctrl+End", VK_END, kShift | kControl, lineStart(1), length, 300 - page},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    Press(step.key, step.modifiers);
+    EXPECT_TRUE(PumpUntil([&] { return SelectionIs(step.start, step.end); }))
+        << Selection().first << "-" << Selection().second;
+    EXPECT_EQ(FirstVisible(), step.first);
+  }
+  // The caret back at the start shows the first line again.
+  memo_.CaretToStart();
+  EXPECT_TRUE(SelectionIs(0, 0));
+  EXPECT_EQ(FirstVisible(), 0);
+}
+
+TEST_F(TextViewTest, CtrlAThenCtrlCPutsTheWholeTextOnTheClipboard) {
+  const std::string text = std::string(kFineDay) + "\r\nsecond line\r\n\x8eU\x95\xe0";  // 晴れ / second line / 散歩
+  Show(text);
+  ASSERT_NO_FATAL_FAILURE(PutOnClipboard("something else"));
+  ASSERT_NO_FATAL_FAILURE(Activate());
+  Press('A', kControl);
+  ASSERT_TRUE(PumpUntil([&] { return SelectionIs(0, static_cast<DWORD>(text.size())); }));
+  Press('C', kControl);
+  ASSERT_TRUE(PumpUntil([&] { return ClipboardText() == text; })) << ClipboardText();
+  EXPECT_EQ(ClipboardUnicode(), L"\u6674\u308c\r\nsecond line\r\n\u6563\u6b69");
+  EXPECT_EQ(memo_.Text(), text);
+
+  // A part of it, chosen with Shift and the arrows.
+  memo_.CaretToStart();
+  Press(VK_RIGHT, kShift);
+  Press(VK_RIGHT, kShift);
+  ASSERT_TRUE(PumpUntil([&] { return SelectionIs(0, 4); }));
+  Press('C', kControl);
+  EXPECT_TRUE(PumpUntil([&] { return ClipboardText() == kFineDay; })) << ClipboardText();
+}
+
+TEST_F(TextViewTest, TypingChangesNothing) {
+  const std::string text = std::string(kFineDay) + "\r\nsecond line";
+  Show(text);
+  ASSERT_NO_FATAL_FAILURE(PutOnClipboard("pasted"));
+  ASSERT_NO_FATAL_FAILURE(Activate());
+  Press(VK_END, kControl);  // the caret where typing would insert
+  ASSERT_TRUE(PumpUntil([&] { return SelectionIs(static_cast<DWORD>(text.size()), static_cast<DWORD>(text.size())); }));
+  for (WORD key : {WORD{'X'}, WORD{'1'}, WORD{VK_SPACE}, WORD{VK_RETURN}, WORD{VK_BACK}, WORD{VK_DELETE},
+                   WORD{VK_ESCAPE}, WORD{VK_TAB}})
+    Press(key);
+  Press(VK_BACK, kShift);
+  Press('V', kControl);
+  Press('X', kControl);
+  Press('Z', kControl);
+  Press(VK_INSERT, kShift);
+  Press(VK_DELETE, kShift);
+  Press(VK_HOME, kControl);  // once the caret is back at the start, every key before has been seen
+  ASSERT_TRUE(PumpUntil([&] { return SelectionIs(0, 0); }));
+  EXPECT_EQ(memo_.Text(), text);
+  EXPECT_EQ(GetFocus(), Memo());
+
+  // Nor do the editing messages.
+  Send(EM_SETSEL, 0, -1);
+  Send(WM_CHAR, 'q');
+  Send(WM_CUT);
+  Send(WM_PASTE);
+  Send(WM_CLEAR);
+  Send(WM_UNDO);
+  EXPECT_EQ(memo_.Text(), text);
+}
+
+TEST_F(TextViewTest, ClickFocusesAndPlacesTheCaretDragAndDoubleClickSelect) {
+  const std::string text = "first line\r\nsecond words here\r\nthird";
+  Show(text);
+  ASSERT_NO_FATAL_FAILURE(Activate());
+  SetFocus(other_.Handle());
+  ASSERT_EQ(GetFocus(), other_.Handle());
+
+  const std::size_t second = text.find("second");
+  const std::size_t words = text.find("words");
+  const std::size_t here = text.find("here");
+  const auto inside = [&](std::size_t offset) {
+    const POINT point = PointOf(offset);
+    return MAKELPARAM(point.x + 1, point.y + 3);
+  };
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, inside(second));
+  Send(WM_LBUTTONUP, 0, inside(second));
+  EXPECT_EQ(GetFocus(), Memo());
+  EXPECT_TRUE(SelectionIs(static_cast<DWORD>(second), static_cast<DWORD>(second)));
+
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, inside(words));
+  Send(WM_MOUSEMOVE, MK_LBUTTON, inside(here));
+  Send(WM_LBUTTONUP, 0, inside(here));
+  EXPECT_TRUE(SelectionIs(static_cast<DWORD>(words), static_cast<DWORD>(here)));
+
+  Send(WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, inside(second));
+  Send(WM_LBUTTONUP, 0, inside(second));
+  EXPECT_TRUE(SelectionIs(static_cast<DWORD>(second), static_cast<DWORD>(words)));
+
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, inside(words + 2));
+  Send(WM_LBUTTONUP, 0, inside(words + 2));
+  Send(WM_LBUTTONDBLCLK, MK_LBUTTON, inside(words + 2));
+  Send(WM_LBUTTONUP, 0, inside(words + 2));
+  const auto [start, end] = Selection();
+  EXPECT_EQ(start, words);
+  EXPECT_TRUE(end == words + 5 || end == words + 6) << end;  // the word, with or without its blank
+}
+
+TEST_F(TextViewTest, PaintsInTheColoursTheFormGivesAndShowsTheSelectionWhenFocused) {
+  memo_.SetColor(0x0000FFFF);      // yellow, as TColor 0x00BBGGRR
+  memo_.SetFontColor(0x000000FF);  // red
+  Show("WWWWWWWW MMMMMMMM");
+  RECT client{};
+  GetClientRect(Memo(), &client);
+
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = client.right;
+  info.bmiHeader.biHeight = -client.bottom;  // top-down rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_NE(bitmap, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, bitmap);
+  const auto* pixels = static_cast<const std::uint32_t*>(bits);
+  const auto pixel = [&](int x, int y) { return pixels[y * client.right + x] & 0xFFFFFF; };
+  const auto count = [&](std::uint32_t wanted, int bottom) {
+    int found = 0;
+    for (int y = 0; y < bottom; ++y)
+      for (int x = 0; x < client.right; ++x) found += pixel(x, y) == wanted ? 1 : 0;
+    return found;
+  };
+  const auto paint = [&] {
+    GdiFlush();
+    SendMessageA(Memo(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+    GdiFlush();
+  };
+
+  paint();
+  constexpr std::uint32_t kYellow = 0xFFFF00;  // the DIB holds 0x00RRGGBB
+  EXPECT_EQ(pixel(client.right - 2, client.bottom - 2), kYellow);
+  EXPECT_EQ(pixel(client.right / 2, client.bottom / 2), kYellow);
+  // The text is drawn in red (smoothed edges may blend into the yellow).
+  int reddish = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < client.right; ++x) {
+      const std::uint32_t p = pixel(x, y);
+      const int red = static_cast<int>((p >> 16) & 0xFF);
+      const int green = static_cast<int>((p >> 8) & 0xFF);
+      reddish += red > 128 && green < 96 ? 1 : 0;
+    }
+  EXPECT_GT(reddish, 20);
+
+  // Selected and focused: the system's highlight behind the selected text.
+  const std::uint32_t highlight = [] {
+    const COLORREF color = GetSysColor(COLOR_HIGHLIGHT);
+    return static_cast<std::uint32_t>(GetRValue(color)) << 16 | static_cast<std::uint32_t>(GetGValue(color)) << 8 |
+           GetBValue(color);
+  }();
+  Send(EM_SETSEL, 0, 8);
+  paint();
+  EXPECT_EQ(count(highlight, client.bottom), 0) << "a selection shown without the focus";
+  ASSERT_NO_FATAL_FAILURE(Activate());
+  paint();
+  EXPECT_GT(count(highlight, client.bottom), 100);
+
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
+}
+
+TEST_F(TextViewTest, LaysTheTextOutAgainForAnotherFontOrWidth) {
+  std::string text;
+  for (int word = 0; word < 300; ++word) text += "word" + std::to_string(word) + " ";
+  Show(text);
+  const LRESULT lines = LineCount();
+  ASSERT_GT(lines, 5);
+
+  HFONT bigger = CreateFontA(-24, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, texts::kWindowFontFace);
+  ASSERT_NE(bigger, nullptr);
+  Send(WM_SETFONT, reinterpret_cast<WPARAM>(bigger), TRUE);
+  EXPECT_EQ(reinterpret_cast<HFONT>(Send(WM_GETFONT)), bigger);
+  EXPECT_GT(LineCount(), lines * 3 / 2);
+  Send(WM_SETFONT, reinterpret_cast<WPARAM>(form_.FontHandle()), TRUE);
+  EXPECT_EQ(LineCount(), lines);
+  DeleteObject(bigger);
+
+  RECT bounds{};
+  GetWindowRect(Memo(), &bounds);
+  SetWindowPos(Memo(), nullptr, 0, 0, (bounds.right - bounds.left) / 2, bounds.bottom - bounds.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_GT(LineCount(), lines * 3 / 2);
+  EXPECT_TRUE(memo_.Text() == text);
+}
+
+TEST_F(TextViewTest, TakesTheFontItIsGiven) {
+  EXPECT_EQ(reinterpret_cast<HFONT>(Send(WM_GETFONT)), form_.FontHandle());
+  EXPECT_EQ(Send(WM_GETDLGCODE) & (DLGC_WANTARROWS | DLGC_WANTCHARS), DLGC_WANTARROWS | DLGC_WANTCHARS);
+  EXPECT_NE(GetWindowLongPtrA(Memo(), GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+  EXPECT_NE(GetWindowLongPtrA(Memo(), GWL_STYLE) & WS_VSCROLL, 0);
+  EXPECT_NE(GetWindowLongPtrA(Memo(), GWL_STYLE) & WS_TABSTOP, 0);
+}
+
+// Times to print, not to judge: how long a refresh takes to show a huge day
+// and the reader to get to its end. A benchmark can build on these figures.
+TEST_F(TextViewTest, HugeTextsShowAtOnce) {
+  struct Row {
+    const char* name;
+    std::size_t bytes;
+    bool singleLine;
+    bool forSystemEdit;  // EDIT takes minutes for the others
+  };
+  const std::vector<Row> rows = {
+      {"16 MB single line", 16u << 20, true, false},
+      {"64 MB in 98-byte lines", 64u << 20, false, false},
+      {"1 MB in 98-byte lines", 1u << 20, false, true},
+      {"100 KB single line", 100u << 10, true, true},
+  };
+  using Clock = std::chrono::steady_clock;
+  const auto milliseconds = [](Clock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (UsesSystemEdit() && !row.forSystemEdit) continue;
+    std::string text;
+    text.reserve(row.bytes + 100);
+    if (row.singleLine) {
+      while (text.size() < row.bytes)
+        text +=
+            "\x93\xfa\x8bL\x82\xf0\x8f\x91\x82\xad"
+            "abcdefgh";  // 日記を書く
+    } else {
+      for (int line = 0; text.size() < row.bytes; ++line) {
+        if (line > 0) text += "\r\n";
+        std::string one = "line " + std::to_string(line) + " \x93\xfa\x8bL ";
+        one.resize(96, 'x');
+        text += one;
+      }
+    }
+
+    const auto start = Clock::now();
+    Show(text);
+    UpdateWindow(Memo());
+    const auto shown = Clock::now();
+    Send(WM_VSCROLL, SB_BOTTOM);
+    UpdateWindow(Memo());
+    const auto atEnd = Clock::now();
+    for (int i = 0; i < 100; ++i) {
+      Send(WM_VSCROLL, SB_LINEUP);
+      UpdateWindow(Memo());
+    }
+    const auto scrolled = Clock::now();
+    const LRESULT lines = LineCount();
+    const auto counted = Clock::now();
+    std::printf(
+        "[ time     ] %s (%s): set text + paint %.1f ms, to the end %.1f ms, 100 lines up %.1f ms, "
+        "%ld display lines counted in %.1f ms\n",
+        row.name, win::TMemo::WindowClassName(), milliseconds(shown - start), milliseconds(atEnd - shown),
+        milliseconds(scrolled - atEnd), static_cast<long>(lines), milliseconds(counted - scrolled));
+
+    EXPECT_EQ(static_cast<std::size_t>(GetWindowTextLengthA(Memo())), text.size());
+    // The bottom is exact however rough the estimate of the middle is.
+    Send(WM_VSCROLL, SB_BOTTOM);
+    const SCROLLINFO bar = ScrollBar();
+    EXPECT_EQ(bar.nPos + static_cast<int>(bar.nPage), bar.nMax + 1);
+    EXPECT_EQ(FirstVisible() + PageRows(), lines);
+    Send(WM_VSCROLL, SB_TOP);
+    EXPECT_EQ(ScrollBar().nPos, 0);
+    EXPECT_EQ(FirstVisible(), 0);
+  }
+  memo_.Clear();
+}
+
+}  // namespace

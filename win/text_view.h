@@ -1,0 +1,157 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/text_wrap.h"
+#include "core/wrapped_text.h"
+#include "win/win32.h"
+
+namespace win {
+
+// A read-only, word-wrapped, multi-line text view with a vertical scroll
+// bar: the program's own stand-in for a read-only EDIT control, whose layout
+// of a long line costs time that grows with the square of its length. The
+// view indexes its text once and lays out and paints only what is shown, so
+// a diary of any size shows at once.
+//
+// It answers the messages of a read-only multi-line EDIT that the program,
+// its tests and screen readers use (WM_SETTEXT, WM_GETTEXT, EM_SETSEL,
+// EM_SCROLLCARET, EM_GETFIRSTVISIBLELINE, EM_GETLINECOUNT, ...) and asks its
+// parent for its colours with WM_CTLCOLORSTATIC, as a read-only EDIT does.
+// Text is bytes in code page 932; lines are separated by CR LF, and a lone
+// CR, LF or other control byte shows as a blank inside its line.
+//
+// The object is the body of a window procedure: its owner creates a window
+// of class kClassName (registered with kClassStyle) and hands it every
+// message of that window.
+class TextView {
+ public:
+  static constexpr char kClassName[] = "TrinokeTextView";
+  static constexpr UINT kClassStyle = CS_DBLCLKS;
+
+  TextView();
+  TextView(const TextView&) = delete;
+  TextView& operator=(const TextView&) = delete;
+  ~TextView();
+
+  LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+  // What WM_SETTEXT and EM_REPLACESEL at the end do, without the copies that
+  // a message makes of a long text.
+  void SetText(std::string text);
+  void Append(std::string_view more);
+  const std::string& Text() const { return wrapped_.Text(); }
+
+ private:
+  using RowPosition = trinoke::RowPosition;
+
+  void Create();
+  void Destroy();
+  void SetFont(HFONT font);
+  HGDIOBJ CurrentFont() const;
+  void UpdateLayout(bool fontChanged);
+  void MeasureBlock(unsigned block, std::span<int, 256> widths);
+  wchar_t Glyph(unsigned code);
+
+  int PageRows() const;
+  int WrapWidth() const;
+  RowPosition ClampTop(RowPosition top);
+  RowPosition LastPageTop();
+  void ScrollTo(RowPosition top);
+  void ScrollBy(std::ptrdiff_t rows);
+  void UpdateScrollBar();
+  void OnVerticalScroll(WPARAM request);
+  void OnMouseWheel(int delta);
+
+  std::size_t Length() const { return wrapped_.Text().size(); }
+  std::size_t SnapToCharacter(std::size_t offset);
+  std::size_t PreviousCharacter(std::size_t offset);
+  std::size_t NextCharacter(std::size_t offset);
+  std::size_t PreviousWordStart(std::size_t offset);
+  std::size_t NextWordStart(std::size_t offset);
+  void WordAround(std::size_t offset, std::size_t& start, std::size_t& end);
+  // The characters of the display lines around row within its text line.
+  const std::vector<trinoke::PlacedCharacter>& CharactersAround(RowPosition row, std::size_t rowsBefore,
+                                                                std::size_t rowsAfter);
+
+  RowPosition CaretRow();
+  int XInRow(RowPosition row, std::size_t offset);
+  std::size_t OffsetAtX(RowPosition row, int x, bool& afterWrap);
+  std::size_t OffsetAtPoint(POINT point, bool& afterWrap);
+  // Rows from the top of the view to row, when row is in view.
+  bool RowInView(RowPosition row, int& index);
+
+  void Select(std::size_t anchor, std::size_t caret, bool afterWrap = false);
+  void ScrollCaretIntoView();
+  void UpdateCaret();
+  void Redraw();
+
+  void OnKeyDown(WPARAM key);
+  void MoveCaret(WPARAM key, bool shift, bool control);
+  void OnButtonDown(POINT point, bool shift);
+  void OnMouseMove(POINT point);
+  void OnDoubleClick(POINT point);
+  void OnContextMenu(LPARAM lParam);
+  void CopySelection();
+  void ReplaceSelection(std::string_view text);
+
+  void Paint(HDC target);
+  HBRUSH AskParentForColors(HDC dc);
+  void PaintRow(HDC dc, RowPosition row, int y, int right, std::size_t selectionStart, std::size_t selectionEnd,
+                COLORREF textColor);
+
+  // EDIT's answers that need exact display-line numbers.
+  LRESULT LineFromCharacter(WPARAM offset);
+  LRESULT LineIndex(WPARAM line);
+  LRESULT LineLength(WPARAM offset);
+  LRESULT GetLine(WPARAM line, LPARAM buffer);
+  LRESULT PositionFromCharacter(WPARAM offset);
+  LRESULT CharacterFromPosition(LPARAM point);
+
+  HWND window_ = nullptr;
+  bool created_ = false;
+  HFONT font_ = nullptr;
+  HDC measureDc_ = nullptr;
+  int lineHeight_ = 16;
+  int averageWidth_ = 8;
+  int leftMargin_ = 2;
+  int rightMargin_ = 2;
+  int clientWidth_ = 0;
+  int clientHeight_ = 0;
+  int wrapWidth_ = 0;
+
+  std::unique_ptr<trinoke::CharacterWidths> widths_;
+  std::array<std::unique_ptr<std::array<wchar_t, 256>>, 256> glyphs_;
+  trinoke::WrappedText wrapped_;
+
+  RowPosition top_;
+  std::size_t anchor_ = 0;
+  std::size_t caret_ = 0;
+  // The caret at a wrap point shows at the end of the display line before
+  // (after End, or a click past a wrapped line's end) rather than at the
+  // start of the next.
+  bool caretAfterWrap_ = false;
+  int goalX_ = -1;  // where Up and Down aim, kept while they repeat
+  bool focused_ = false;
+  bool caretCreated_ = false;
+  bool caretShown_ = false;
+  bool dragging_ = false;
+  int wheelRest_ = 0;
+  bool tracking_ = false;  // the user drags the scroll bar's thumb
+  int shownMaximum_ = -1;  // what the scroll bar shows
+  UINT shownPage_ = 0;
+  int shownPosition_ = -1;
+
+  std::vector<trinoke::PlacedCharacter> placed_;
+  std::vector<trinoke::PlacedCharacter> around_;
+  std::vector<wchar_t> drawText_;
+  std::vector<INT> drawWidths_;
+};
+
+}  // namespace win
