@@ -20,8 +20,8 @@ ENTRIES = [
 ]
 
 
-def entry_text(day, offset):
-    body = ENTRIES[(day.toordinal() + offset) % len(ENTRIES)]
+def entry_text(day):
+    body = ENTRIES[(day.year * 5 + day.month * 3 + day.day) % len(ENTRIES)]
     lines = [
         "// このファイルは Trinoke のデモ日記です",
         f"{day.year}年{day.month}月{day.day}日の記録",
@@ -53,7 +53,7 @@ def main():
             day = shifted_year(today + datetime.timedelta(days=offset), years)
             path = os.path.join(data, day.strftime("%Y%m%d") + ".dat")
             with open(path, "wb") as f:
-                f.write(entry_text(day, years).encode("cp932"))
+                f.write(entry_text(day).encode("cp932"))
     os.makedirs(ini_folder, exist_ok=True)
     with open(os.path.join(ini_folder, "Kestova.ini"), "wb") as f:
         f.write(f"[Option]\r\nDataPath={wine_diary}\\\r\n".encode("cp932"))
