@@ -33,6 +33,10 @@ std::string DateText(const Day& day);
 // The long weekday name the system gives for the thread's locale.
 std::string WeekdayName(const Day& day);
 
+// The exe the tests run: the one just built, or the one the release
+// package's check names in TRINOKE_EXE_UNDER_TEST.
+std::string ExeUnderTest();
+
 // A private copy of the program: the exe and a "Kestova.ini" beside it in
 // the folder "program", naming the folder "diary" as the data path, so the
 // program reads a diary of the test's own and no settings of another run.
