@@ -19,8 +19,8 @@ constexpr std::size_t kPiece = 1 << 16;
 
 // Shift-JIS lines of 20 to 80 bytes with CR LF, as a diary is written.
 std::string TypicalDiary(std::size_t bytes) {
-  static const char kWords[][5] = {"\x93\xfa", "\x8b\x4c", "\x8d\xa1", "\x93\xfa", "\x82\xcd", "\x90\xb0",
-                                    "\x82\xea", "\x81\x42", "\x8e\x55", "\x95\xe0"};
+  static const char kWords[][5] = {"\x93\xfa", "\x8b\x4c", "\x8d\xa1", "\x93\xfa", "\x82\xcd",
+                                   "\x90\xb0", "\x82\xea", "\x81\x42", "\x8e\x55", "\x95\xe0"};
   std::mt19937 random(42);
   std::string text;
   while (text.size() < bytes) {
@@ -60,7 +60,7 @@ void ScanAndCopy(benchmark::State& state, const std::string& file) {
     // A new buffer each time, as the reader builds a new text for each file.
     std::unique_ptr<char[]> copy(new char[file.size()]);
     std::size_t lines = 0;
-    for (const char* p = file.data(), *end = p + file.size();
+    for (const char *p = file.data(), *end = p + file.size();
          (p = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(end - p)))) != nullptr; ++p)
       ++lines;
     std::memcpy(copy.get(), file.data(), file.size());
@@ -71,12 +71,12 @@ void ScanAndCopy(benchmark::State& state, const std::string& file) {
 }
 
 void Register(const char* name, const std::string& file) {
-  benchmark::RegisterBenchmark((std::string("reader/") + name).c_str(),
-                               [file](benchmark::State& s) { ReadDiary(s, file); })
-      ->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark((std::string("limit/") + name).c_str(),
-                               [file](benchmark::State& s) { ScanAndCopy(s, file); })
-      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark((std::string("reader/") + name).c_str(), [file](benchmark::State& s) {
+    ReadDiary(s, file);
+  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark((std::string("limit/") + name).c_str(), [file](benchmark::State& s) {
+    ScanAndCopy(s, file);
+  })->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace

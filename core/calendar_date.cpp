@@ -14,8 +14,8 @@ constexpr long long DaysFromCivil(long long year, int month, int day) {
   // The year is counted from 1 March, so a leap day falls at the year's end.
   const long long y = month <= 2 ? year - 1 : year;
   const long long era = (y >= 0 ? y : y - 399) / 400;
-  const long long yearOfEra = y - era * 400;                        // 0..399
-  const long long monthFromMarch = month > 2 ? month - 3 : month + 9;  // 0..11
+  const long long yearOfEra = y - era * 400;                             // 0..399
+  const long long monthFromMarch = month > 2 ? month - 3 : month + 9;    // 0..11
   const long long dayOfYear = (153 * monthFromMarch + 2) / 5 + day - 1;  // 0..365
   const long long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
   return era * 146097 + dayOfEra - 719468;
@@ -30,9 +30,8 @@ struct CivilDay {
 CivilDay CivilFromDays(long long days) {
   const long long z = days + 719468;
   const long long era = (z >= 0 ? z : z - 146096) / 146097;
-  const long long dayOfEra = z - era * 146097;  // 0..146096
-  const long long yearOfEra =
-      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;  // 0..399
+  const long long dayOfEra = z - era * 146097;                                                            // 0..146096
+  const long long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;  // 0..399
   const long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
   const long long monthFromMarch = (5 * dayOfYear + 2) / 153;  // 0..11
   const int day = static_cast<int>(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
@@ -70,15 +69,22 @@ void AppendNumber(std::string& out, long long value, std::size_t width) {
 
 }  // namespace
 
-bool IsLeapYear(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int DaysInMonth(int year, int month) {
   switch (month) {
-    case 1: case 3: case 5: case 7: case 8: case 10: case 12:
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12:
       return 31;
-    case 4: case 6: case 9: case 11:
+    case 4:
+    case 6:
+    case 9:
+    case 11:
       return 30;
     case 2:
       return IsLeapYear(year) ? 29 : 28;
@@ -88,14 +94,13 @@ int DaysInMonth(int year, int month) {
 }
 
 bool IsValidDate(CalendarDate date) {
-  return date.month >= 1 && date.month <= 12 && date.day >= 1 &&
-         date.day <= DaysInMonth(date.year, date.month);
+  return date.month >= 1 && date.month <= 12 && date.day >= 1 && date.day <= DaysInMonth(date.year, date.month);
 }
 
 CalendarDate AddDays(CalendarDate date, long long days) {
   const long long start = DaysFromCivil(date.year, date.month, date.day);
-  long long target =
-      days > 0 ? (days > kLastDay - start ? kLastDay : start + days) : (days < kFirstDay - start ? kFirstDay : start + days);
+  long long target = days > 0 ? (days > kLastDay - start ? kLastDay : start + days)
+                              : (days < kFirstDay - start ? kFirstDay : start + days);
   if (target < kFirstDay) target = kFirstDay;
   if (target > kLastDay) target = kLastDay;
   const CivilDay civil = CivilFromDays(target);

@@ -4,7 +4,6 @@
 
 namespace trinoke {
 
-EInOutError::EInOutError(std::uint32_t errorCode)
-    : Exception(InOutErrorMessage(errorCode)), errorCode_(errorCode) {}
+EInOutError::EInOutError(std::uint32_t errorCode) : Exception(InOutErrorMessage(errorCode)), errorCode_(errorCode) {}
 
 }  // namespace trinoke

@@ -10,8 +10,7 @@ namespace {
 
 // The argument is put in place of the first `placeholder` as plain bytes, so
 // a "%" in a value name is shown as it is.
-std::string Substitute(std::string_view format, std::string_view placeholder,
-                       std::string_view argument) {
+std::string Substitute(std::string_view format, std::string_view placeholder, std::string_view argument) {
   const std::size_t at = format.find(placeholder);
   if (at == std::string_view::npos) return std::string(format);
   std::string text;

@@ -2,9 +2,7 @@
 
 namespace trinoke {
 
-bool IsShiftJisLeadByte(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
+bool IsShiftJisLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
 std::size_t LastCharacterStart(std::string_view text) {
   std::size_t last = std::string_view::npos;
@@ -12,8 +10,7 @@ std::size_t LastCharacterStart(std::string_view text) {
   while (i < text.size()) {
     last = i;
     // A lead byte as the very last byte has no partner and stands alone.
-    const bool doubleByte =
-        IsShiftJisLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size();
+    const bool doubleByte = IsShiftJisLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size();
     i += doubleByte ? 2 : 1;
   }
   return last;

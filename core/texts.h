@@ -7,16 +7,16 @@ namespace trinoke::texts {
 
 inline constexpr char kApplicationTitle[] = "Trinoke";
 
-inline constexpr char kToday[] = "\x8d\xa1\x93\xfa";                      // 今日
-inline constexpr char kLastYear[] = "\x8d\xf0\x94N";                      // 昨年
-inline constexpr char kYearBeforeLast[] = "\x88\xea\x8d\xf0\x94N";        // 一昨年
-inline constexpr char kPrevious[] = "\x91O";                              // 前
-inline constexpr char kNext[] = "\x8e\x9f";                               // 次
-inline constexpr char kClose[] = "\x95\xc2\x82\xb6\x82\xe9(&C)";          // 閉じる(&C)
+inline constexpr char kToday[] = "\x8d\xa1\x93\xfa";                // 今日
+inline constexpr char kLastYear[] = "\x8d\xf0\x94N";                // 昨年
+inline constexpr char kYearBeforeLast[] = "\x88\xea\x8d\xf0\x94N";  // 一昨年
+inline constexpr char kPrevious[] = "\x91O";                        // 前
+inline constexpr char kNext[] = "\x8e\x9f";                         // 次
+inline constexpr char kClose[] = "\x95\xc2\x82\xb6\x82\xe9(&C)";    // 閉じる(&C)
 
-inline constexpr char kYear[] = "\x94N";   // 年
+inline constexpr char kYear[] = "\x94N";      // 年
 inline constexpr char kMonth[] = "\x8c\x8e";  // 月
-inline constexpr char kDay[] = "\x93\xfa";   // 日
+inline constexpr char kDay[] = "\x93\xfa";    // 日
 
 inline constexpr char kFileNotFound[] =  // ﾌｧｲﾙが見つかりません
     "\xcc\xa7\xb2\xd9\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1";
@@ -27,13 +27,17 @@ inline constexpr char kTooManyOpenFiles[] =  // ｵｰﾌﾟﾝしたﾌｧｲ�
 inline constexpr char kAccessDenied[] =  // ﾌｧｲﾙへのｱｸｾｽが拒否されました
     "\xcc\xa7\xb2\xd9\x82\xd6\x82\xcc\xb1\xb8\xbe\xbd\x82\xaa\x8b\x91\x94\xdb\x82\xb3\x82\xea\x82\xdc\x82\xb5\x82\xbd";
 inline constexpr char kInOutErrorFormat[] = "I/O \xb4\xd7\xb0 (%u)";  // I/O ｴﾗｰ (%u)
-inline constexpr char kRegistryTypeErrorFormat[] =  // '%s' のﾃﾞｰﾀ型が不正です
+inline constexpr char kRegistryTypeErrorFormat[] =                    // '%s' のﾃﾞｰﾀ型が不正です
     "'%s' \x82\xcc\xc3\xde\xb0\xc0\x8c^\x82\xaa\x95s\x90\xb3\x82\xc5\x82\xb7";
 inline constexpr char kRegistryReadErrorFormat[] =  // '%s' の取得に失敗しました
     "'%s' \x82\xcc\x8e\xe6\x93\xbe\x82\xc9\x8e\xb8\x94s\x82\xb5\x82\xdc\x82\xb5\x82\xbd";
 
-inline constexpr char kWindowFontFace[] = "\x82l\x82r \x82o\x83S\x83V\x83" "b\x83N";  // ＭＳ Ｐゴシック
-inline constexpr char kTitleFontFace[] = "\x82l\x82r \x83S\x83V\x83" "b\x83N";        // ＭＳ ゴシック
+inline constexpr char kWindowFontFace[] =
+    "\x82l\x82r \x82o\x83S\x83V\x83"
+    "b\x83N";  // ＭＳ Ｐゴシック
+inline constexpr char kTitleFontFace[] =
+    "\x82l\x82r \x83S\x83V\x83"
+    "b\x83N";  // ＭＳ ゴシック
 
 // Used where the system names no weekday; index 0 is Sunday.
 inline constexpr const char* kEnglishDayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",

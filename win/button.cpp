@@ -30,8 +30,8 @@ char AcceleratorOf(std::string_view text) {
 
 TButton::TButton(TForm& owner, const ControlDefinition& definition)
     : TControl(owner, definition), accelerator_(AcceleratorOf(definition.text)) {
-  CreateSystemControl("BUTTON", 0, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, DefinedBounds(),
-                      owner.Handle(), 0, definition.text);
+  CreateSystemControl("BUTTON", 0, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, DefinedBounds(), owner.Handle(),
+                      0, definition.text);
   SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
 }
 

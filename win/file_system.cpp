@@ -4,6 +4,7 @@
 
 #include "core/exceptions.h"
 #include "win/win32.h"
+
 #include <shlobj.h>
 
 namespace win {

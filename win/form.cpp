@@ -44,8 +44,8 @@ bool KeyHeld(int virtualKey) { return GetKeyState(virtualKey) < 0; }
 
 HICON LoadIconOfSize(int resource, int size) {
   if (resource == 0) return nullptr;
-  return static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resource), IMAGE_ICON, size,
-                                       size, LR_DEFAULTCOLOR));
+  return static_cast<HICON>(
+      LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resource), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 namespace win {
 
 TLabel::TLabel(TForm& owner, const ControlDefinition& definition) : TControl(owner, definition) {
-  CreateSystemControl("STATIC", 0, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, DefinedBounds(),
-                      owner.Handle(), 0, definition.text);
+  CreateSystemControl("STATIC", 0, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, DefinedBounds(), owner.Handle(), 0,
+                      definition.text);
   SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
   AdjustSize();
 }

@@ -10,10 +10,10 @@ namespace win {
 
 TMemo::TMemo(TForm& owner, const ControlDefinition& definition) : TControl(owner, definition) {
 #ifdef TRINOKE_SYSTEM_EDIT
-  CreateSystemControl("EDIT", WS_EX_CLIENTEDGE,
-                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL |
-                          ES_LEFT,
-                      DefinedBounds(), owner.Handle(), 0, definition.text);
+  CreateSystemControl(
+      "EDIT", WS_EX_CLIENTEDGE,
+      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_LEFT,
+      DefinedBounds(), owner.Handle(), 0, definition.text);
   SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
   // The default limit of an edit control would silently drop the end of a
   // long diary; ask for the largest the control allows.

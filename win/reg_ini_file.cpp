@@ -32,8 +32,8 @@ HKEY OpenSection(HKEY parent, const std::string& section) {
 
 TRegIniFile::TRegIniFile(const std::string& keyPath) {
   HKEY key = nullptr;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                      nullptr, &key, nullptr) == ERROR_SUCCESS) {
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
+                      &key, nullptr) == ERROR_SUCCESS) {
     key_ = key;
   } else if (RegOpenKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
     key_ = key;
@@ -67,8 +67,8 @@ std::string TRegIniFile::ReadString(const std::string& section, const std::strin
     std::vector<char> data(size + 1, '\0');
     DWORD readType = REG_NONE;
     DWORD readSize = size;
-    const LSTATUS read = RegQueryValueExA(sectionKey, name.c_str(), nullptr, &readType,
-                                          reinterpret_cast<BYTE*>(data.data()), &readSize);
+    const LSTATUS read =
+        RegQueryValueExA(sectionKey, name.c_str(), nullptr, &readType, reinterpret_cast<BYTE*>(data.data()), &readSize);
     if (read == ERROR_MORE_DATA) continue;
     if (read == ERROR_FILE_NOT_FOUND) return std::string(fallback);
     if (read != ERROR_SUCCESS) throw trinoke::ERegistryException(trinoke::RegistryReadErrorMessage(name));

@@ -45,11 +45,11 @@ void Window::CreateOwnClass(const char* className, DWORD exStyle, DWORD style, c
                   bounds.bottom - bounds.top, parent, nullptr, GetModuleHandleA(nullptr), this);
 }
 
-void Window::CreateSystemControl(const char* className, DWORD exStyle, DWORD style, const RECT& bounds,
-                                 HWND parent, int id, const char* text) {
-  handle_ = CreateWindowExA(exStyle, className, text, style, bounds.left, bounds.top,
-                            bounds.right - bounds.left, bounds.bottom - bounds.top, parent,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
+void Window::CreateSystemControl(const char* className, DWORD exStyle, DWORD style, const RECT& bounds, HWND parent,
+                                 int id, const char* text) {
+  handle_ = CreateWindowExA(exStyle, className, text, style, bounds.left, bounds.top, bounds.right - bounds.left,
+                            bounds.bottom - bounds.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                            GetModuleHandleA(nullptr), nullptr);
   if (handle_ != nullptr) SetWindowLongPtrA(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 

@@ -25,8 +25,8 @@ class Window {
   void CreateOwnClass(const char* className, DWORD exStyle, DWORD style, const RECT& bounds, HWND parent,
                       const char* text);
   // Creates a system control and attaches this object to it.
-  void CreateSystemControl(const char* className, DWORD exStyle, DWORD style, const RECT& bounds,
-                           HWND parent, int id, const char* text);
+  void CreateSystemControl(const char* className, DWORD exStyle, DWORD style, const RECT& bounds, HWND parent, int id,
+                           const char* text);
 
   static void RegisterOwnClass(const char* className, UINT classStyle, HBRUSH background, HICON icon);
 

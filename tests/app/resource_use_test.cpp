@@ -1,6 +1,7 @@
 // Thousands of refreshes leave nothing behind: no GDI or USER objects, no
 // kernel handles (a day file is open only during its own fill), no memory.
 #include <windows.h>
+// psapi.h needs the types of windows.h first.
 #include <psapi.h>
 
 #include <cstdio>

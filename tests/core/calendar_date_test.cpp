@@ -10,15 +10,12 @@
 namespace trinoke {
 
 // Failures name dates as y-m-d rather than as raw bytes.
-void PrintTo(const CalendarDate& date, std::ostream* out) {
-  *out << date.year << '-' << date.month << '-' << date.day;
-}
+void PrintTo(const CalendarDate& date, std::ostream* out) { *out << date.year << '-' << date.month << '-' << date.day; }
 
 namespace {
 
 std::string Name(CalendarDate date) {
-  return std::to_string(date.year) + "-" + std::to_string(date.month) + "-" +
-         std::to_string(date.day);
+  return std::to_string(date.year) + "-" + std::to_string(date.month) + "-" + std::to_string(date.day);
 }
 
 TEST(CalendarDateTest, LeapYearsFollowTheGregorianRules) {
@@ -27,8 +24,7 @@ TEST(CalendarDateTest, LeapYearsFollowTheGregorianRules) {
     bool leap;
   };
   const std::vector<Row> rows = {
-      {2023, false}, {2024, true}, {1900, false}, {2000, true},
-      {2100, false}, {2400, true}, {1, false},    {4, true},
+      {2023, false}, {2024, true}, {1900, false}, {2000, true}, {2100, false}, {2400, true}, {1, false}, {4, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.year);
@@ -43,9 +39,8 @@ TEST(CalendarDateTest, MonthLengths) {
     int days;
   };
   const std::vector<Row> rows = {
-      {2024, 1, 31},  {2023, 2, 28}, {2024, 2, 29}, {1900, 2, 28}, {2000, 2, 29},
-      {2024, 4, 30},  {2024, 6, 30}, {2024, 9, 30}, {2024, 11, 30}, {2024, 7, 31},
-      {2024, 8, 31},  {2024, 12, 31},
+      {2024, 1, 31}, {2023, 2, 28}, {2024, 2, 29},  {1900, 2, 28}, {2000, 2, 29}, {2024, 4, 30},
+      {2024, 6, 30}, {2024, 9, 30}, {2024, 11, 30}, {2024, 7, 31}, {2024, 8, 31}, {2024, 12, 31},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::to_string(row.year) + "-" + std::to_string(row.month));
@@ -59,10 +54,9 @@ TEST(CalendarDateTest, ValidDates) {
     bool valid;
   };
   const std::vector<Row> rows = {
-      {{2024, 2, 29}, true},  {{2023, 2, 29}, false}, {{1900, 2, 29}, false},
-      {{2000, 2, 29}, true},  {{2024, 4, 31}, false}, {{2024, 12, 31}, true},
-      {{2024, 1, 0}, false},  {{2024, 0, 1}, false},  {{2024, 13, 1}, false},
-      {{2024, 1, 32}, false},
+      {{2024, 2, 29}, true},  {{2023, 2, 29}, false}, {{1900, 2, 29}, false}, {{2000, 2, 29}, true},
+      {{2024, 4, 31}, false}, {{2024, 12, 31}, true}, {{2024, 1, 0}, false},  {{2024, 0, 1}, false},
+      {{2024, 13, 1}, false}, {{2024, 1, 32}, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(Name(row.date));
@@ -77,23 +71,15 @@ TEST(CalendarDateTest, AddDaysCrossesMonthAndYearEnds) {
     CalendarDate to;
   };
   const std::vector<Row> rows = {
-      {{2024, 1, 1}, -1, {2023, 12, 31}},
-      {{2023, 12, 31}, 1, {2024, 1, 1}},
-      {{2023, 2, 28}, 1, {2023, 3, 1}},
-      {{2024, 2, 28}, 1, {2024, 2, 29}},
-      {{2024, 2, 29}, 1, {2024, 3, 1}},
-      {{2024, 3, 1}, -1, {2024, 2, 29}},
-      {{2023, 3, 1}, -1, {2023, 2, 28}},
-      {{1900, 3, 1}, -1, {1900, 2, 28}},
-      {{2000, 3, 1}, -1, {2000, 2, 29}},
-      {{2024, 4, 30}, 1, {2024, 5, 1}},
-      {{2024, 5, 1}, -1, {2024, 4, 30}},
-      {{2024, 3, 5}, 0, {2024, 3, 5}},
-      {{1970, 1, 1}, 19787, {2024, 3, 5}},
-      {{2024, 3, 5}, -100000, {1750, 5, 21}},
+      {{2024, 1, 1}, -1, {2023, 12, 31}},   {{2023, 12, 31}, 1, {2024, 1, 1}},
+      {{2023, 2, 28}, 1, {2023, 3, 1}},     {{2024, 2, 28}, 1, {2024, 2, 29}},
+      {{2024, 2, 29}, 1, {2024, 3, 1}},     {{2024, 3, 1}, -1, {2024, 2, 29}},
+      {{2023, 3, 1}, -1, {2023, 2, 28}},    {{1900, 3, 1}, -1, {1900, 2, 28}},
+      {{2000, 3, 1}, -1, {2000, 2, 29}},    {{2024, 4, 30}, 1, {2024, 5, 1}},
+      {{2024, 5, 1}, -1, {2024, 4, 30}},    {{2024, 3, 5}, 0, {2024, 3, 5}},
+      {{1970, 1, 1}, 19787, {2024, 3, 5}},  {{2024, 3, 5}, -100000, {1750, 5, 21}},
       {{2000, 1, 1}, 146097, {2400, 1, 1}},  // 400 years
-      {{1, 1, 1}, 3652058, {9999, 12, 31}},
-      {{1, 1, 1}, -1, {0, 12, 31}},
+      {{1, 1, 1}, 3652058, {9999, 12, 31}}, {{1, 1, 1}, -1, {0, 12, 31}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(Name(row.from) + " + " + std::to_string(row.days));
@@ -147,18 +133,10 @@ TEST(CalendarDateTest, SameDayYearsEarlier) {
     CalendarDate to;
   };
   const std::vector<Row> rows = {
-      {{2024, 3, 5}, 1, {2023, 3, 5}},
-      {{2024, 3, 5}, 2, {2022, 3, 5}},
-      {{2024, 2, 29}, 1, {2023, 2, 28}},
-      {{2024, 2, 29}, 2, {2022, 2, 28}},
-      {{2024, 2, 29}, 4, {2020, 2, 29}},
-      {{2000, 2, 29}, 100, {1900, 2, 28}},
-      {{2024, 2, 28}, 1, {2023, 2, 28}},
-      {{2024, 12, 31}, 1, {2023, 12, 31}},
-      {{2024, 1, 1}, 0, {2024, 1, 1}},
-      {{2023, 3, 1}, -1, {2024, 3, 1}},
-      {{INT_MIN, 3, 5}, 1, {INT_MIN, 3, 5}},
-      {{INT_MAX, 3, 5}, -1, {INT_MAX, 3, 5}},
+      {{2024, 3, 5}, 1, {2023, 3, 5}},   {{2024, 3, 5}, 2, {2022, 3, 5}},       {{2024, 2, 29}, 1, {2023, 2, 28}},
+      {{2024, 2, 29}, 2, {2022, 2, 28}}, {{2024, 2, 29}, 4, {2020, 2, 29}},     {{2000, 2, 29}, 100, {1900, 2, 28}},
+      {{2024, 2, 28}, 1, {2023, 2, 28}}, {{2024, 12, 31}, 1, {2023, 12, 31}},   {{2024, 1, 1}, 0, {2024, 1, 1}},
+      {{2023, 3, 1}, -1, {2024, 3, 1}},  {{INT_MIN, 3, 5}, 1, {INT_MIN, 3, 5}}, {{INT_MAX, 3, 5}, -1, {INT_MAX, 3, 5}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(Name(row.from) + " - " + std::to_string(row.years) + " years");
@@ -172,14 +150,11 @@ TEST(CalendarDateTest, DayOfWeek) {
     int weekday;
   };
   const std::vector<Row> rows = {
-      {{2024, 3, 5}, 2},   // Tuesday
-      {{2023, 3, 5}, 0},   // Sunday
-      {{2022, 3, 5}, 6},   // Saturday
-      {{1970, 1, 1}, 4},   // Thursday
-      {{1969, 12, 31}, 3},
-      {{2000, 1, 1}, 6},
-      {{1, 1, 1}, 1},
-      {{9999, 12, 31}, 5},
+      {{2024, 3, 5}, 2},  // Tuesday
+      {{2023, 3, 5}, 0},  // Sunday
+      {{2022, 3, 5}, 6},  // Saturday
+      {{1970, 1, 1}, 4},  // Thursday
+      {{1969, 12, 31}, 3}, {{2000, 1, 1}, 6}, {{1, 1, 1}, 1}, {{9999, 12, 31}, 5},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(Name(row.date));
@@ -194,14 +169,42 @@ TEST(CalendarDateTest, DateTextAndFileNames) {
     std::string stem;
   };
   const std::vector<Row> rows = {
-      {{2024, 3, 5}, "2024\x94N" "03\x8c\x8e" "05\x93\xfa", "20240305"},
-      {{1999, 12, 31}, "1999\x94N" "12\x8c\x8e" "31\x93\xfa", "19991231"},
-      {{1, 1, 1}, "0001\x94N" "01\x8c\x8e" "01\x93\xfa", "00010101"},
-      {{9999, 10, 10}, "9999\x94N" "10\x8c\x8e" "10\x93\xfa", "99991010"},
+      {{2024, 3, 5},
+       "2024\x94N"
+       "03\x8c\x8e"
+       "05\x93\xfa",
+       "20240305"},
+      {{1999, 12, 31},
+       "1999\x94N"
+       "12\x8c\x8e"
+       "31\x93\xfa",
+       "19991231"},
+      {{1, 1, 1},
+       "0001\x94N"
+       "01\x8c\x8e"
+       "01\x93\xfa",
+       "00010101"},
+      {{9999, 10, 10},
+       "9999\x94N"
+       "10\x8c\x8e"
+       "10\x93\xfa",
+       "99991010"},
       // Years outside 1..9999 are written whole rather than cut or overrun.
-      {{INT_MAX, 12, 31}, "2147483647\x94N" "12\x8c\x8e" "31\x93\xfa", "21474836471231"},
-      {{INT_MIN, 1, 1}, "-2147483648\x94N" "01\x8c\x8e" "01\x93\xfa", "-21474836480101"},
-      {{-5, 1, 1}, "-0005\x94N" "01\x8c\x8e" "01\x93\xfa", "-00050101"},
+      {{INT_MAX, 12, 31},
+       "2147483647\x94N"
+       "12\x8c\x8e"
+       "31\x93\xfa",
+       "21474836471231"},
+      {{INT_MIN, 1, 1},
+       "-2147483648\x94N"
+       "01\x8c\x8e"
+       "01\x93\xfa",
+       "-21474836480101"},
+      {{-5, 1, 1},
+       "-0005\x94N"
+       "01\x8c\x8e"
+       "01\x93\xfa",
+       "-00050101"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(Name(row.date));

@@ -51,11 +51,20 @@ std::vector<DiaryCase> DiaryCases() {
       {"CtrlZAtLineStart", "a\r\n\x1a", {"a"}, true},
       {"CtrlZAfterCr", "a\r\x1a\nb", {"a"}, true},
       {"CtrlZAfterEmptyLine", "\r\n\x1a", {""}, true},
-      {"CtrlZMidFile", "a\r\nb\x1a" "c\r\nd", {"a", "b"}, true},
+      {"CtrlZMidFile",
+       "a\r\nb\x1a"
+       "c\r\nd",
+       {"a", "b"},
+       true},
       {"CtrlZBeforeLineEnd", "a\x1a\r\nb", {"a"}, true},
       {"CtrlZEndsDashLine", "---\x1a", {}, true},
       {"CtrlZEndsCommentLine", "a\r\n//x\x1a\r\ny", {"a"}, true},
-      {"CtrlZTwice", "a\x1a" "b\x1a" "c", {"a"}, true},
+      {"CtrlZTwice",
+       "a\x1a"
+       "b\x1a"
+       "c",
+       {"a"},
+       true},
 
       // End of the diary text.
       {"DashLineEnds", "a\r\n---\r\nb", {"a"}, true},
@@ -126,8 +135,7 @@ TEST_P(DiaryTextTest, ShowsTheDiaryLinesHoweverTheFileIsSplit) {
     SCOPED_TRACE(feeding.name);
     DiaryTextBuilder builder;
     const std::string_view bytes = diary.bytes;
-    const std::size_t step = feeding.chunkSize == 0 ? std::max<std::size_t>(bytes.size(), 1)
-                                                    : feeding.chunkSize;
+    const std::size_t step = feeding.chunkSize == 0 ? std::max<std::size_t>(bytes.size(), 1) : feeding.chunkSize;
     bool endSeen = false;
     std::string textAtEnd;
     for (std::size_t at = 0; at < bytes.size(); at += step) {
@@ -155,9 +163,7 @@ TEST_P(DiaryTextTest, ShowsTheDiaryLinesHoweverTheFileIsSplit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DiaryTextTest, testing::ValuesIn(DiaryCases()),
-                         [](const testing::TestParamInfo<DiaryCase>& row) {
-                           return row.param.name;
-                         });
+                         [](const testing::TestParamInfo<DiaryCase>& row) { return row.param.name; });
 
 // The reader stops reading the file as soon as Feed says so.
 TEST(DiaryTextFeedTest, AsksForNoMoreOnceTheTextHasEnded) {
@@ -166,10 +172,8 @@ TEST(DiaryTextFeedTest, AsksForNoMoreOnceTheTextHasEnded) {
     bool more;
   };
   const std::vector<Row> rows = {
-      {"a\r\n", true},        {"a\r", true},           {"--\r\n", true},
-      {"//---\r\n", true},    {"a\r\n---\r\n", false}, {"---\r", false},
-      {"a\r\n---x\r", false}, {"a\x1a", false},         {"\x1a", false},
-      {"a\r\n\x1a", false},
+      {"a\r\n", true},  {"a\r", true},          {"--\r\n", true}, {"//---\r\n", true}, {"a\r\n---\r\n", false},
+      {"---\r", false}, {"a\r\n---x\r", false}, {"a\x1a", false}, {"\x1a", false},     {"a\r\n\x1a", false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::PrintToString(row.bytes));

@@ -20,27 +20,27 @@ TEST(MessageBoxTextTest, FullStopAfterCharactersSortingAfterIt) {
       {"", ""},
       {"a", "a."},
       {"Error", "Error."},
-      {"/", "/."},   // 0x2F, just after "."
+      {"/", "/."},  // 0x2F, just after "."
       {"ab:", "ab:."},
       {"~", "~."},
       {".", "."},
       {"Done.", "Done."},
-      {"-", "-"},    // 0x2D, just before "."
+      {"-", "-"},  // 0x2D, just before "."
       {")", ")"},
       {"x)", "x)"},
       {"100%", "100%"},
       {"!", "!"},
       {" ", " "},
       {"\n", "\n"},
-      {"\x82\xf1", "\x82\xf1."},                  // ん
-      {"\x95\x5c", "\x95\x5c."},                  // 表
-      {"\xb1", "\xb1."},                          // ｱ
-      {"\x81\x42", "\x81\x42."},                  // 。
+      {"\x82\xf1", "\x82\xf1."},  // ん
+      {"\x95\x5c", "\x95\x5c."},  // 表
+      {"\xb1", "\xb1."},          // ｱ
+      {"\x81\x42", "\x81\x42."},  // 。
       // Characters are walked from the start: here the "." is a second byte...
       {"\x81.", "\x81.."},
       // ...and here, after a whole double-byte character, a character of its own.
       {"\x81\x81.", "\x81\x81."},
-      {"a\x81", "a\x81."},                        // a lead byte with nothing after it
+      {"a\x81", "a\x81."},  // a lead byte with nothing after it
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::PrintToString(row.message));
@@ -78,8 +78,7 @@ TEST(RegistryErrorMessageTest, NameTakenAsPlainText) {
     std::string readError;
   };
   const std::string typeTail = "' \x82\xcc\xc3\xde\xb0\xc0\x8c^\x82\xaa\x95s\x90\xb3\x82\xc5\x82\xb7";
-  const std::string readTail =
-      "' \x82\xcc\x8e\xe6\x93\xbe\x82\xc9\x8e\xb8\x94s\x82\xb5\x82\xdc\x82\xb5\x82\xbd";
+  const std::string readTail = "' \x82\xcc\x8e\xe6\x93\xbe\x82\xc9\x8e\xb8\x94s\x82\xb5\x82\xdc\x82\xb5\x82\xbd";
   const std::vector<std::string> names = {
       "Color", "", "%s", "%d%n%s", "100%", "\x95\x5c\x8e\xa6",
   };

@@ -134,7 +134,9 @@ std::string Describe(COLORREF colour) {
 class Session {
  public:
   explicit Session(const Sandbox& sandbox)
-      : program_(sandbox), main_(program_, program_.ShownMainWindow()), label4_(program_.ControlAt(exe_test::at::kLabel4)) {
+      : program_(sandbox),
+        main_(program_, program_.ShownMainWindow()),
+        label4_(program_.ControlAt(exe_test::at::kLabel4)) {
     program_.Activate();
   }
 
@@ -410,7 +412,8 @@ TEST(AppearanceOnScreen, AValueOfTheWrongTypeIsNamedInTheMessageBox) {
     if (_stricmp(exe_test::ClassOf(child).c_str(), "Static") == 0 && !TextOf(child).empty())
       texts.push_back(TextOf(child));
   // 'DateFColor' のﾃﾞｰﾀ型が不正です.
-  EXPECT_EQ(texts, std::vector<std::string>{"'DateFColor' \x82\xcc\xc3\xde\xb0\xc0\x8c^\x82\xaa\x95s\x90\xb3\x82\xc5\x82\xb7."});
+  EXPECT_EQ(texts, std::vector<std::string>{
+                       "'DateFColor' \x82\xcc\xc3\xde\xb0\xc0\x8c^\x82\xaa\x95s\x90\xb3\x82\xc5\x82\xb7."});
   PostMessageA(box, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(WaitUntil([&] { return session.Process().FindMessageBox() == nullptr; }));
   EXPECT_TRUE(session.Process().IsRunning());

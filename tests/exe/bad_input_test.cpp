@@ -72,8 +72,9 @@ std::string Utf16Settings(const std::string& dataPath) {
   return bytes;
 }
 
-constexpr char kTypeError[] = "'FormColor' \x82\xcc\xc3\xde\xb0\xc0\x8c^\x82\xaa\x95s\x90\xb3\x82\xc5\x82\xb7.";  // ...のﾃﾞｰﾀ型が不正です.
-constexpr char kDiaryLine[] = "\x93\xfa\x8b\x4c";  // 日記
+constexpr char kTypeError[] =
+    "'FormColor' \x82\xcc\xc3\xde\xb0\xc0\x8c^\x82\xaa\x95s\x90\xb3\x82\xc5\x82\xb7.";  // ...のﾃﾞｰﾀ型が不正です.
+constexpr char kDiaryLine[] = "\x93\xfa\x8b\x4c";                                       // 日記
 
 std::string BoxText(HWND box) {
   char text[1024] = {};
@@ -88,7 +89,8 @@ bool Responsive(HWND window) {
 
 TEST(BadInput, TheProgramShowsWhatItCanAndCarriesOn) {
   const std::string sixteenMegabyteLine(16u << 20, 'x');
-  const std::string sixtyFourMegabytes = Repeat("\x93\xfa\x8b\x4c\x82\xcd\x90\xb0\x82\xea typical diary line\r\n", 64u << 20);
+  const std::string sixtyFourMegabytes =
+      Repeat("\x93\xfa\x8b\x4c\x82\xcd\x90\xb0\x82\xea typical diary line\r\n", 64u << 20);
   const Case cases[] = {
       // Every line is shown; only the last line end goes.
       {"a 64 MB day file", DayFile(sixtyFourMegabytes), nullptr, static_cast<long long>(sixtyFourMegabytes.size()) - 2},
@@ -119,8 +121,7 @@ TEST(BadInput, TheProgramShowsWhatItCanAndCarriesOn) {
        nullptr, 0},
       {"a 5000-character DataPath", SettingsFile("[Option]\r\nDataPath=C:\\" + std::string(5000, 'd') + "\\\r\n"),
        nullptr, 0},
-      {"a DataPath on a drive that does not exist", SettingsFile("[Option]\r\nDataPath=Q:\\nowhere\\\r\n"), nullptr,
-       0},
+      {"a DataPath on a drive that does not exist", SettingsFile("[Option]\r\nDataPath=Q:\\nowhere\\\r\n"), nullptr, 0},
   };
 
   for (const Case& c : cases) {

@@ -62,14 +62,16 @@ struct Closing {
 
 TEST(NothingWritten, ASessionOfStepsErrorsAndClosingChangesNothing) {
   const Closing closings[] = {
-      {"the close button clicked", [](const MainWindow& main) { exe_test::ClickAt(exe_test::CentreOnScreen(main.close)); }},
+      {"the close button clicked",
+       [](const MainWindow& main) { exe_test::ClickAt(exe_test::CentreOnScreen(main.close)); }},
       {"Alt+C", [](const MainWindow&) { exe_test::PressKey('C', exe_test::kAlt); }},
       {"Esc on the close button",
        [](const MainWindow&) {
          for (int i = 0; i < 3; ++i) exe_test::PressKey(VK_TAB);  // from Memo1 to the button
          exe_test::PressKey(VK_ESCAPE);
        }},
-      {"the window's own close command", [](const MainWindow& main) { PostMessageA(main.window, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+      {"the window's own close command",
+       [](const MainWindow& main) { PostMessageA(main.window, WM_SYSCOMMAND, SC_CLOSE, 0); }},
   };
   for (const Closing& closing : closings) {
     SCOPED_TRACE(closing.name);
@@ -105,7 +107,8 @@ TEST(NothingWritten, ASessionOfStepsErrorsAndClosingChangesNothing) {
         PostMessageA(box, WM_COMMAND, IDOK, 0);
         ASSERT_TRUE(WaitUntil([&] { return program.FindMessageBox() == nullptr; }));
         HKEY todayKey = nullptr;
-        ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, test_support::kTodayKey, 0, KEY_SET_VALUE, &todayKey), ERROR_SUCCESS);
+        ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, test_support::kTodayKey, 0, KEY_SET_VALUE, &todayKey),
+                  ERROR_SUCCESS);
         RegDeleteValueA(todayKey, "DateFColor");
         RegCloseKey(todayKey);
         program.Activate();

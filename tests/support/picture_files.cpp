@@ -6,8 +6,7 @@ namespace test_support {
 namespace {
 
 const COLORREF kCellColours[] = {
-    RGB(200, 40, 160), RGB(40, 180, 200), RGB(230, 200, 30),
-    RGB(90, 30, 120),  RGB(250, 120, 60), RGB(60, 90, 40),
+    RGB(200, 40, 160), RGB(40, 180, 200), RGB(230, 200, 30), RGB(90, 30, 120), RGB(250, 120, 60), RGB(60, 90, 40),
 };
 
 template <typename Interface>
