@@ -12,3 +12,25 @@ echo "== Reading a day file: the reader against a memchr scan plus a memcpy"
 "$root/build/native/bench/diary_text_bench" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true --benchmark_format=json >"$root/build/native/diary_text_bench.json" 2>/dev/null
 python3 "$root/scripts/bench_table.py" "$root/build/native/diary_text_bench.json"
+
+# The Windows benchmarks: the real main window in-process and the real exe,
+# under Wine in a prefix of their own, on a private screen.
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$(nproc 2>/dev/null || echo 2)" \
+  --target refresh_bench refresh_bench_system_edit startup_launcher minimal_window Zandrek
+export TRINOKE_ROOT="$root"
+export WINEPREFIX="$root/build/bench-wineprefix"
+source "$root/scripts/wine-env.sh"
+unset DISPLAY
+trinoke_start_display
+trap trinoke_stop_display EXIT
+echo
+echo "Preparing a fresh Wine prefix in $WINEPREFIX"
+trinoke_new_wineprefix
+win="$root/build/windows"
+echo
+"$root/scripts/wine-run.sh" "$win/bench/refresh_bench.exe"
+echo
+"$root/scripts/wine-run.sh" "$win/bench/refresh_bench_system_edit.exe"
+echo
+"$root/scripts/wine-run.sh" "$win/bench/startup_launcher.exe" "$win/bench/minimal_window.exe" "$win/app/Zandrek.exe"

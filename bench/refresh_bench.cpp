@@ -1,0 +1,479 @@
+// What one refresh of the main window costs on big days, against what it
+// cannot do without: reading and scanning the same three day files once.
+// The window is the real one, stepped in-process one day forward and back,
+// so each refresh reads the three files of its day. A refresh of days with
+// no files is measured beside each case, interleaved, and taken off.
+//
+// Built twice: with the program's own text view, and with the system's EDIT
+// control (refresh_bench_system_edit), whose figures are the peer. The
+// classic way of filling an EDIT, one line at a time with EM_REPLACESEL, is
+// timed here too.
+//
+// usage: refresh_bench [--short]
+// (it runs itself with --case or --per-line NAME FOLDER for each case)
+#include <windows.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/zandrek1.h"
+#include "core/diary_text.h"
+#include "win/file_system.h"
+
+namespace {
+
+#ifdef TRINOKE_BENCH_SYSTEM_EDIT
+constexpr bool kSystemEdit = true;
+#else
+constexpr bool kSystemEdit = false;
+#endif
+
+double NowMs() {
+  static const double frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return static_cast<double>(f.QuadPart);
+  }();
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  return static_cast<double>(t.QuadPart) * 1000.0 / frequency;
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+std::string ProgramFolder() {
+  char path[MAX_PATH + 1] = {};
+  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  const std::string file(path, length);
+  return file.substr(0, file.rfind('\\') + 1);
+}
+
+void WriteBytes(const std::string& path, std::string_view bytes) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    std::exit(2);
+  }
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 24));
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0) break;
+    done += written;
+  }
+  CloseHandle(file);
+}
+
+void RemoveTree(const std::string& folder) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = found.cFileName;
+      if (name == "." || name == "..") continue;
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        RemoveTree(folder + name + "\\");
+      else
+        DeleteFileA((folder + name).c_str());
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+  }
+  RemoveDirectoryA(folder.c_str());
+}
+
+// Shift-JIS text that is neither a comment nor the end mark: "日記" and
+// ASCII, so a wrap may fall anywhere but inside a double-byte character.
+std::string LineOfLength(std::size_t length) {
+  static const char kPattern[] = "\x93\xfa\x8b\x4c the diary of a day ";  // 日記
+  std::string line;
+  line.reserve(length);
+  while (line.size() + sizeof kPattern - 1 <= length) line.append(kPattern, sizeof kPattern - 1);
+  line.append(length - line.size(), 'x');
+  return line;
+}
+
+std::string LinesOfTotal(std::size_t total, std::size_t lineLength) {
+  const std::string line = LineOfLength(lineLength - 2) + "\r\n";
+  std::string text;
+  text.reserve(total + line.size());
+  while (text.size() + line.size() <= total) text += line;
+  return text;
+}
+
+struct Case {
+  const char* name;
+  std::function<std::string()> bytes;
+  bool slowForEdit;  // an EDIT control takes far too long on it
+  bool inShortRun;
+};
+
+// The six day files one forward and one back step read.
+constexpr const char* kDays[2][3] = {{"20240305", "20230305", "20220305"}, {"20240306", "20230306", "20220306"}};
+
+class Bench {
+ public:
+  // With no root, a fresh folder that is removed at the end; a child
+  // process works in its parent's folder.
+  explicit Bench(const std::string& root) : root_(root), owner_(root.empty()) {
+    if (owner_) {
+      char temp[MAX_PATH + 1] = {};
+      GetTempPathA(MAX_PATH, temp);
+      root_ = std::string(temp) + "trinoke-refresh-bench-" + std::to_string(GetCurrentProcessId()) + "\\";
+      CreateDirectoryA(root_.c_str(), nullptr);
+    }
+    settingsFile_ = ProgramFolder() + "Kestova.ini";
+  }
+  ~Bench() {
+    if (!owner_) return;
+    DeleteFileA(settingsFile_.c_str());
+    RemoveTree(root_);
+  }
+
+  const std::string& Root() const { return root_; }
+  void RemoveDataFolder(const std::string& name) const { RemoveTree(root_ + name + "\\"); }
+
+  // A data folder with the six day files of the given bytes, or none.
+  std::string MakeDataFolder(const std::string& name, const std::string* bytes) {
+    const std::string folder = root_ + name + "\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    CreateDirectoryA((folder + "data").c_str(), nullptr);
+    if (bytes)
+      for (const auto& step : kDays)
+        for (const char* day : step) WriteBytes(folder + "data\\" + day + ".dat", *bytes);
+    return folder;
+  }
+
+  void UseDataFolder(const std::string& folder) {
+    WriteBytes(settingsFile_, "[Option]\r\nDataPath=" + folder + "\r\n");
+    dataFolder_ = folder;
+  }
+
+  // The form's next step, painted: forward and back in turn.
+  double Refresh(TZandrekform& form) {
+    const double start = NowMs();
+    if (forward_)
+      form.SpeedButton2Click();
+    else
+      form.SpeedButton1Click();
+    forward_ = !forward_;
+    UpdateWindow(form.Handle());
+    Pump();
+    return NowMs() - start;
+  }
+
+  // The files the last refresh read, read and scanned once.
+  double Floor() const {
+    const double start = NowMs();
+    std::size_t shown = 0;
+    for (const char* day : kDays[forward_ ? 0 : 1]) {
+      trinoke::DiaryTextBuilder diary;
+      win::ReadFileInPieces(
+          dataFolder_ + "data\\" + day + ".dat", [&diary](std::string_view piece) { return diary.Feed(piece); },
+          [&diary](std::uint64_t size) { diary.Reserve(static_cast<std::size_t>(size)); });
+      diary.Finish();
+      shown += diary.Text().size();
+    }
+    const double elapsed = NowMs() - start;
+    if (shown == 0) std::printf("(no text read)\n");
+    return elapsed;
+  }
+
+  // The three files the last refresh read, put into three EDIT controls of
+  // the text box's size one line at a time: the classic way. Its deadline
+  // is the parent's: this runs in a child process.
+  double AppendPerLine(const TZandrekform& form) const {
+    RECT box;
+    GetWindowRect(form.Memo1->Handle(), &box);
+    HWND host = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);
+    HWND edits[3];
+    for (int i = 0; i < 3; ++i) {
+      edits[i] = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "",
+                                 WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 0,
+                                 i * (box.bottom - box.top), box.right - box.left, box.bottom - box.top, host, nullptr,
+                                 nullptr, nullptr);
+      SendMessageA(edits[i], WM_SETFONT, SendMessageA(form.Memo1->Handle(), WM_GETFONT, 0, 0), FALSE);
+      SendMessageA(edits[i], EM_SETLIMITTEXT, 0, 0);
+    }
+    ShowWindow(host, SW_SHOWNOACTIVATE);
+    Pump();
+    const double start = NowMs();
+    int index = 0;
+    for (const char* day : kDays[forward_ ? 0 : 1]) {
+      HWND edit = edits[index++];
+      trinoke::DiaryTextBuilder diary;
+      win::ReadFileInPieces(dataFolder_ + "data\\" + day + ".dat",
+                            [&diary](std::string_view piece) { return diary.Feed(piece); });
+      diary.Finish();
+      const std::string& text = diary.Text();
+      std::size_t lineStart = 0;
+      bool first = true;
+      std::string line;
+      while (lineStart <= text.size()) {
+        std::size_t lineEnd = text.find("\r\n", lineStart);
+        if (lineEnd == std::string::npos) lineEnd = text.size();
+        line.assign(first ? "" : "\r\n");
+        line.append(text, lineStart, lineEnd - lineStart);
+        SendMessageA(edit, EM_SETSEL, INT_MAX, INT_MAX);
+        SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(line.c_str()));
+        first = false;
+        lineStart = lineEnd + 2;
+      }
+      SendMessageA(edit, EM_SETSEL, 0, 0);
+      SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+    }
+    UpdateWindow(host);
+    Pump();
+    const double elapsed = NowMs() - start;
+    DestroyWindow(host);
+    Pump();
+    return elapsed;
+  }
+
+  static void Pump() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+  }
+
+ private:
+  bool forward_ = true;
+  std::string root_;
+  bool owner_;
+  std::string settingsFile_;
+  std::string dataFolder_;
+};
+
+std::vector<Case> Cases() {
+  return {
+      {"2KB", [] { return LinesOfTotal(2 * 1024, 40); }, false, true},
+      {"1MB_98B_lines", [] { return LinesOfTotal(1 << 20, 98); }, false, true},
+      {"one_1MB_line", [] { return LineOfLength(1 << 20); }, false, false},
+      {"one_16MB_line", [] { return LineOfLength(16 << 20); }, true, false},
+  };
+}
+
+// The figures of one case, measured in a process of its own so that a case
+// the control cannot cope with is ended at its deadline and the run goes on.
+struct CaseFigures {
+  double refresh = -1;
+  double extra = -1;
+  double floor = -1;
+  int runs = 0;
+};
+
+std::string ResultFile(const std::string& root) { return root + "result.txt"; }
+
+void WriteResult(const std::string& root, const std::string& text) { WriteBytes(ResultFile(root), text); }
+
+std::string ReadResult(const std::string& root) {
+  std::string text;
+  win::ReadFileInPieces(ResultFile(root), [&text](std::string_view piece) {
+    text.append(piece);
+    return true;
+  });
+  return text;
+}
+
+// Runs this program again with the arguments; false when it did not finish
+// within the deadline (it is then ended).
+bool RunChild(const std::string& arguments, DWORD deadlineMs) {
+  char self[MAX_PATH + 1] = {};
+  GetModuleFileNameA(nullptr, self, MAX_PATH);
+  std::string commandLine = "\"";
+  commandLine += self;
+  commandLine += "\" ";
+  commandLine += arguments;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(self, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+    std::fprintf(stderr, "cannot start %s\n", self);
+    std::exit(2);
+  }
+  const bool finished = WaitForSingleObject(process.hProcess, deadlineMs) == WAIT_OBJECT_0;
+  if (!finished) {
+    TerminateProcess(process.hProcess, 1);
+    WaitForSingleObject(process.hProcess, 5000);
+  }
+  DWORD code = 1;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return finished && code == 0;
+}
+
+// The child's part: one case's refreshes against empty days and the floor.
+int MeasureCase(const std::string& root, const std::string& name, bool shortRun) {
+  Bench bench(root);
+  const int runs = shortRun ? 1 : 7;
+  const std::string emptyFolder = root + "empty\\";
+  const std::string folder = root + name + "\\";
+  bench.UseDataFolder(emptyFolder);
+  TZandrekform form([] { return trinoke::CalendarDate{2024, 3, 5}; });
+  form.RunCreateEvent();
+  ShowWindow(form.Handle(), SW_SHOWNOACTIVATE);
+  Bench::Pump();
+  bench.Refresh(form);
+  // Warm up: the files in the system's cache, the window's first layout.
+  bench.UseDataFolder(folder);
+  const double first = bench.Refresh(form);
+  // A case whose refresh takes seconds is measured fewer times.
+  const int caseRuns = first > 3000 ? 1 : runs;
+  std::vector<double> empty, full, floor;
+  for (int run = 0; run < caseRuns; ++run) {
+    bench.UseDataFolder(emptyFolder);
+    bench.Refresh(form);  // from the full days back to empty ones
+    empty.push_back(bench.Refresh(form));
+    bench.UseDataFolder(folder);
+    full.push_back(bench.Refresh(form));
+    floor.push_back(bench.Floor());
+  }
+  char text[128];
+  std::snprintf(text, sizeof text, "%f %f %f %d", Median(full), Median(full) - Median(empty), Median(floor), caseRuns);
+  WriteResult(root, text);
+  return 0;
+}
+
+// The child's part: the classic per-line fill of the case's three files.
+int MeasurePerLine(const std::string& root, const std::string& name, bool shortRun) {
+  Bench bench(root);
+  bench.UseDataFolder(root + name + "\\");
+  TZandrekform form([] { return trinoke::CalendarDate{2024, 3, 5}; });
+  form.RunCreateEvent();
+  bench.AppendPerLine(form);  // warm up
+  std::vector<double> appends;
+  for (int run = 0; run < (shortRun ? 1 : 3); ++run) appends.push_back(bench.AppendPerLine(form));
+  WriteResult(root, std::to_string(Median(appends)));
+  return 0;
+}
+
+constexpr double kSkipped = -2;
+
+void PrintFigure(double ms) {
+  if (ms == kSkipped)
+    std::printf(" %12s", "skipped");
+  else if (ms < 0)
+    std::printf(" %12s", "too slow");
+  else
+    std::printf(" %12.2f", ms);
+}
+
+int Run(bool shortRun) {
+  Bench bench({});
+  const int runs = shortRun ? 1 : 7;
+  const std::string& root = bench.Root();
+  bench.MakeDataFolder("empty", nullptr);
+  const DWORD caseDeadline = shortRun ? 20000 : (kSystemEdit ? 30000 : 120000);
+  const DWORD perLineDeadline = shortRun ? 5000 : 20000;
+
+  std::printf("== One refresh of the main window (%s), three days of each size; median of %d\n",
+              kSystemEdit ? "system EDIT control" : "own text view", runs);
+  std::printf("(a figure past its deadline, %lu s a refresh case and %lu s a per-line fill, shows as too slow)\n",
+              caseDeadline / 1000, perLineDeadline / 1000);
+  std::printf("%-15s %12s %12s %12s %8s %12s  %s\n", "case", "refresh ms", "extra ms", "floor ms", "ratio",
+              "per-line ms", kSystemEdit ? "" : "target (<= 3x floor, <= 300 ms)");
+  const std::string shortArgument = shortRun ? " --short" : "";
+  // Without its last "\", which would escape the closing quote.
+  std::string rootArgument = " \"";
+  rootArgument.append(root, 0, root.size() - 1);
+  rootArgument += '"';
+  for (const Case& c : Cases()) {
+    if (shortRun && !c.inShortRun) continue;
+    // The short run keeps to what takes a few seconds.
+    const bool peerInShortRun = std::strcmp(c.name, "2KB") == 0;
+    if (shortRun && kSystemEdit && !peerInShortRun) continue;
+    if (kSystemEdit && c.slowForEdit) {
+      std::printf("%-15s skipped (too slow)\n", c.name);
+      continue;
+    }
+    {
+      const std::string bytes = c.bytes();
+      bench.MakeDataFolder(c.name, &bytes);
+    }
+    CaseFigures figures;
+    DeleteFileA(ResultFile(root).c_str());
+    if (RunChild("--case " + std::string(c.name) + rootArgument + shortArgument, caseDeadline))
+      std::sscanf(ReadResult(root).c_str(), "%lf %lf %lf %d", &figures.refresh, &figures.extra, &figures.floor,
+                  &figures.runs);
+    double perLine = c.slowForEdit ? kSkipped : -1;
+    // The per-line fill is the same plain EDIT in both builds: timed once,
+    // in the build with the own text view.
+    if (kSystemEdit || (shortRun && !peerInShortRun)) perLine = kSkipped;
+    if (perLine != kSkipped) {
+      DeleteFileA(ResultFile(root).c_str());
+      if (RunChild("--per-line " + std::string(c.name) + rootArgument + shortArgument, perLineDeadline))
+        perLine = std::atof(ReadResult(root).c_str());
+    }
+    if (figures.runs == 0) {
+      std::printf("%-15s %12s %12s %12s %8s", c.name, "too slow", "", "", "");
+      PrintFigure(perLine);
+      std::printf("  %s\n", kSystemEdit ? "peer" : "missed");
+      bench.RemoveDataFolder(c.name);
+      continue;
+    }
+    const double ratio = figures.floor > 0 ? figures.extra / figures.floor : 0;
+    const bool holds = figures.extra <= 3 * figures.floor && figures.extra <= 300;
+    std::printf("%-15s %12.2f %12.2f %12.2f %8.2f", c.name, figures.refresh, figures.extra, figures.floor, ratio);
+    PrintFigure(perLine);
+    std::printf("  %s%s\n", kSystemEdit ? "peer" : (holds ? "holds" : "missed"),
+                figures.runs < runs ? " (1 run: over 3 s)" : "");
+    bench.RemoveDataFolder(c.name);
+  }
+
+  // Stepping through small days: every step as the user sees it.
+  {
+    const std::string bytes = LinesOfTotal(2 * 1024, 40);
+    bench.UseDataFolder(bench.MakeDataFolder("steps", &bytes));
+    TZandrekform form([] { return trinoke::CalendarDate{2024, 3, 5}; });
+    form.RunCreateEvent();
+    ShowWindow(form.Handle(), SW_SHOWNOACTIVATE);
+    Bench::Pump();
+    for (int i = 0; i < 10; ++i) bench.Refresh(form);
+    const int steps = shortRun ? 20 : 200;
+    std::vector<double> times;
+    for (int i = 0; i < steps; ++i) times.push_back(bench.Refresh(form));
+    std::printf("\n== %d refreshes in a row on 2 KB days (%s)\n", steps,
+                kSystemEdit ? "system EDIT control" : "own text view");
+    std::printf("median step %.2f ms, worst step %.2f ms\n", Median(times),
+                *std::max_element(times.begin(), times.end()));
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool shortRun = false;
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--short") == 0)
+      shortRun = true;
+    else
+      arguments.push_back(argv[i]);
+  }
+  setvbuf(stdout, nullptr, _IONBF, 0);
+  try {
+    if (arguments.size() == 3 && arguments[0] == "--case")
+      return MeasureCase(arguments[2] + "\\", arguments[1], shortRun);
+    if (arguments.size() == 3 && arguments[0] == "--per-line")
+      return MeasurePerLine(arguments[2] + "\\", arguments[1], shortRun);
+    return Run(shortRun);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "refresh_bench: %s\n", error.what());
+    return 1;
+  }
+}
