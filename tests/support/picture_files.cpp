@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "win/com_ptr.h"
+
 namespace test_support {
 namespace {
 
@@ -10,21 +12,7 @@ const COLORREF kCellColours[] = {
 };
 
 template <typename Interface>
-class Com {
- public:
-  Com() = default;
-  Com(const Com&) = delete;
-  Com& operator=(const Com&) = delete;
-  ~Com() {
-    if (pointer_ != nullptr) pointer_->Release();
-  }
-  Interface** Out() { return &pointer_; }
-  Interface* operator->() const { return pointer_; }
-  Interface* Get() const { return pointer_; }
-
- private:
-  Interface* pointer_ = nullptr;
-};
+using Com = win::ComPtr<Interface>;
 
 // COM stays initialised for the thread from the first use on.
 bool Factory(Com<IWICImagingFactory>& factory) {
