@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/texts.h"
+#include "tests/support/key_input.h"
 #include "tests/support/message_pump.h"
 
 namespace exe_test {
@@ -17,24 +18,7 @@ void Send(std::vector<INPUT>& inputs) {
   if (sent != inputs.size()) throw std::runtime_error("SendInput did not take every event");
 }
 
-INPUT KeyInput(WORD virtualKey, bool up) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = virtualKey;
-  input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC));
-  switch (virtualKey) {
-    case VK_LEFT:
-    case VK_RIGHT:
-    case VK_UP:
-    case VK_DOWN:
-      input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
-      break;
-    default:
-      break;
-  }
-  if (up) input.ki.dwFlags |= KEYEVENTF_KEYUP;
-  return input;
-}
+using test_support::KeyInput;
 
 // Absolute positions are in 1/65536 of the primary screen; aiming at the
 // middle of the pixel lands on it whichever way the system rounds.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/texts.h"
+#include "tests/support/key_input.h"
 #include "tests/support/message_pump.h"
 #include "win/form.h"
 #include "win/memo.h"
@@ -67,30 +68,7 @@ std::wstring FromCodePage932(std::string_view bytes) {
   return wide;
 }
 
-INPUT KeyInput(WORD key, bool up) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = key;
-  input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
-  switch (key) {
-    case VK_LEFT:
-    case VK_RIGHT:
-    case VK_UP:
-    case VK_DOWN:
-    case VK_HOME:
-    case VK_END:
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_INSERT:
-    case VK_DELETE:
-      input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
-      break;
-    default:
-      break;
-  }
-  if (up) input.ki.dwFlags |= KEYEVENTF_KEYUP;
-  return input;
-}
+using test_support::KeyInput;
 
 enum Modifiers : unsigned { kNone = 0, kShift = 1, kControl = 2 };
 
