@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/exceptions.h"
+#include "win/system_function.h"
 #include "win/win32.h"
 
 #include <shlobj.h>
@@ -57,11 +58,20 @@ std::string ModuleFileName() {
 }
 
 std::optional<std::string> ApplicationDataFolder() {
+  // The shell is loaded only when the settings file is not beside the
+  // program: a portable start does without it.
+  static auto* const getFolderLocation =
+      SystemFunction<HRESULT WINAPI(HWND, int, PIDLIST_ABSOLUTE*)>("shell32.dll", "SHGetSpecialFolderLocation");
+  static auto* const getPath =
+      SystemFunction<BOOL WINAPI(PCIDLIST_ABSOLUTE, LPSTR)>("shell32.dll", "SHGetPathFromIDListA");
+  static auto* const freeMemory = SystemFunction<void WINAPI(LPVOID)>("ole32.dll", "CoTaskMemFree");
+  if (getFolderLocation == nullptr || getPath == nullptr || freeMemory == nullptr) return std::nullopt;
+
   PIDLIST_ABSOLUTE items = nullptr;
-  if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_APPDATA, &items))) return std::nullopt;
+  if (FAILED(getFolderLocation(nullptr, CSIDL_APPDATA, &items))) return std::nullopt;
   char path[MAX_PATH + 1] = {};
-  const bool named = SHGetPathFromIDListA(items, path) != FALSE;
-  CoTaskMemFree(items);
+  const bool named = getPath(items, path) != FALSE;
+  freeMemory(items);
   if (!named) return std::nullopt;
   return std::string(path);
 }

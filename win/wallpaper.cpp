@@ -5,6 +5,7 @@
 #include <wincodec.h>
 
 #include "win/com_ptr.h"
+#include "win/system_function.h"
 
 namespace win {
 namespace {
@@ -19,7 +20,19 @@ std::wstring Widen(const std::string& text) {
 // Decodes the first frame of a picture file into a 32-bit DIB section, or
 // nullptr when the system has no decoder for it.
 HBITMAP DecodePicture(const std::string& fileName, int& width, int& height) {
-  const HRESULT initialised = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  // COM and the imaging codecs are loaded with the first picture: a window
+  // without one never needs them.
+  static auto* const initialise = SystemFunction<HRESULT WINAPI(LPVOID, DWORD)>("ole32.dll", "CoInitializeEx");
+  static auto* const uninitialise = SystemFunction<void WINAPI()>("ole32.dll", "CoUninitialize");
+  static auto* const createInstance =
+      SystemFunction<HRESULT WINAPI(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*)>("ole32.dll", "CoCreateInstance");
+  static auto* const convert =
+      SystemFunction<HRESULT WINAPI(REFWICPixelFormatGUID, IWICBitmapSource*, IWICBitmapSource**)>(
+          "windowscodecs.dll", "WICConvertBitmapSource");
+  if (initialise == nullptr || uninitialise == nullptr || createInstance == nullptr || convert == nullptr)
+    return nullptr;
+
+  const HRESULT initialised = initialise(nullptr, COINIT_APARTMENTTHREADED);
   HBITMAP bitmap = nullptr;
   {
     ComPtr<IWICImagingFactory> factory;
@@ -28,12 +41,12 @@ HBITMAP DecodePicture(const std::string& fileName, int& width, int& height) {
     ComPtr<IWICBitmapSource> converted;
     UINT frameWidth = 0;
     UINT frameHeight = 0;
-    if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                   reinterpret_cast<void**>(factory.Out()))) &&
+    if (SUCCEEDED(createInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                 reinterpret_cast<void**>(factory.Out()))) &&
         SUCCEEDED(factory->CreateDecoderFromFilename(Widen(fileName).c_str(), nullptr, GENERIC_READ,
                                                      WICDecodeMetadataCacheOnDemand, decoder.Out())) &&
         SUCCEEDED(decoder->GetFrame(0, frame.Out())) &&
-        SUCCEEDED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGR, frame.Get(), converted.Out())) &&
+        SUCCEEDED(convert(GUID_WICPixelFormat32bppBGR, frame.Get(), converted.Out())) &&
         SUCCEEDED(converted->GetSize(&frameWidth, &frameHeight)) && frameWidth > 0 && frameHeight > 0 &&
         frameWidth <= 16384 && frameHeight <= 16384) {
       BITMAPINFO info{};
@@ -56,7 +69,7 @@ HBITMAP DecodePicture(const std::string& fileName, int& width, int& height) {
       }
     }
   }
-  if (SUCCEEDED(initialised)) CoUninitialize();
+  if (SUCCEEDED(initialised)) uninitialise();
   return bitmap;
 }
 
