@@ -9,9 +9,16 @@
 // classic way of filling an EDIT, one line at a time with EM_REPLACESEL, is
 // timed here too.
 //
+// The growth table steps days of 1 KB to 16 MB of lines: the time of a
+// refresh per byte shown should stay flat, and the memory a refresh takes
+// beyond an empty window should stay within a few times the bytes shown.
+//
 // usage: refresh_bench [--short]
-// (it runs itself with --case or --per-line NAME FOLDER for each case)
+// (it runs itself with --case or --per-line NAME FOLDER --runs N for each
+// case)
 #include <windows.h>
+// psapi.h needs the types of windows.h first.
+#include <psapi.h>
 
 #include <algorithm>
 #include <climits>
@@ -44,6 +51,14 @@ double NowMs() {
   LARGE_INTEGER t;
   QueryPerformanceCounter(&t);
   return static_cast<double>(t.QuadPart) * 1000.0 / frequency;
+}
+
+// Wine reports the high-water mark of the process's resident memory.
+SIZE_T PeakWorkingSet() {
+  PROCESS_MEMORY_COUNTERS memory{};
+  memory.cb = sizeof memory;
+  if (!GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory)) return 0;
+  return memory.PeakWorkingSetSize;
 }
 
 double Median(std::vector<double> values) {
@@ -273,6 +288,7 @@ struct CaseFigures {
   double extra = -1;
   double floor = -1;
   int runs = 0;
+  double peakGrowth = 0;  // bytes
 };
 
 std::string ResultFile(const std::string& root) { return root + "result.txt"; }
@@ -316,10 +332,11 @@ bool RunChild(const std::string& arguments, DWORD deadlineMs) {
   return finished && code == 0;
 }
 
-// The child's part: one case's refreshes against empty days and the floor.
-int MeasureCase(const std::string& root, const std::string& name, bool shortRun) {
+// The child's part: one case's refreshes against empty days and the floor,
+// and how far its first refresh raised the peak working set over that of
+// the window with empty days.
+int MeasureCase(const std::string& root, const std::string& name, int runs) {
   Bench bench(root);
-  const int runs = shortRun ? 1 : 7;
   const std::string emptyFolder = root + "empty\\";
   const std::string folder = root + name + "\\";
   bench.UseDataFolder(emptyFolder);
@@ -328,9 +345,12 @@ int MeasureCase(const std::string& root, const std::string& name, bool shortRun)
   ShowWindow(form.Handle(), SW_SHOWNOACTIVATE);
   Bench::Pump();
   bench.Refresh(form);
+  bench.Refresh(form);
+  const SIZE_T emptyPeak = PeakWorkingSet();
   // Warm up: the files in the system's cache, the window's first layout.
   bench.UseDataFolder(folder);
   const double first = bench.Refresh(form);
+  const SIZE_T fullPeak = PeakWorkingSet();
   // A case whose refresh takes seconds is measured fewer times.
   const int caseRuns = first > 3000 ? 1 : runs;
   std::vector<double> empty, full, floor;
@@ -342,21 +362,22 @@ int MeasureCase(const std::string& root, const std::string& name, bool shortRun)
     full.push_back(bench.Refresh(form));
     floor.push_back(bench.Floor());
   }
-  char text[128];
-  std::snprintf(text, sizeof text, "%f %f %f %d", Median(full), Median(full) - Median(empty), Median(floor), caseRuns);
+  char text[160];
+  std::snprintf(text, sizeof text, "%f %f %f %d %f", Median(full), Median(full) - Median(empty), Median(floor),
+                caseRuns, static_cast<double>(fullPeak) - static_cast<double>(emptyPeak));
   WriteResult(root, text);
   return 0;
 }
 
 // The child's part: the classic per-line fill of the case's three files.
-int MeasurePerLine(const std::string& root, const std::string& name, bool shortRun) {
+int MeasurePerLine(const std::string& root, const std::string& name, int runs) {
   Bench bench(root);
   bench.UseDataFolder(root + name + "\\");
   TZandrekform form([] { return trinoke::CalendarDate{2024, 3, 5}; });
   form.RunCreateEvent();
   bench.AppendPerLine(form);  // warm up
   std::vector<double> appends;
-  for (int run = 0; run < (shortRun ? 1 : 3); ++run) appends.push_back(bench.AppendPerLine(form));
+  for (int run = 0; run < runs; ++run) appends.push_back(bench.AppendPerLine(form));
   WriteResult(root, std::to_string(Median(appends)));
   return 0;
 }
@@ -370,6 +391,88 @@ void PrintFigure(double ms) {
     std::printf(" %12s", "too slow");
   else
     std::printf(" %12.2f", ms);
+}
+
+struct GrowthSize {
+  const char* label;
+  std::size_t bytes;  // of each of the three days
+  int runs;           // the small ones are noisy and cheap
+  bool inShortRun;
+};
+
+// Time and memory of a refresh against the bytes it shows, each size in a
+// process of its own so that its peak working set is its own. The per-byte
+// figure of the whole extra time carries the fixed cost of three text boxes,
+// which swamps the small sizes; the slope from one size to the next is the
+// size-dependent part alone. The fixed part differs by a few milliseconds
+// from one process to the next, more than a step of under 8 MB moves the
+// time, so such a slope is shown in brackets and left out of the spread.
+void Growth(Bench& bench, const std::string& rootArgument, bool shortRun) {
+  const std::vector<GrowthSize> sizes = {
+      {"1KB", 1 << 10, 31, true}, {"16KB", 16 << 10, 31, false}, {"256KB", 256 << 10, 15, true},
+      {"4MB", 4 << 20, 7, false}, {"16MB", 16 << 20, 7, false},
+  };
+  constexpr double kResolvableStep = 8 << 20;
+  const std::string& root = bench.Root();
+  std::printf("\n== Growth: one refresh against the bytes shown, three days of 98-byte lines\n");
+  std::printf(
+      "(extra = refresh minus an empty refresh, median; peak = peak working set after the first refresh\n"
+      " minus after an empty refresh, in a fresh process; slopes from the size before)\n");
+  std::printf("%-6s %5s %12s %10s %11s %11s %9s %10s %10s\n", "size", "runs", "bytes shown", "extra ms", "ns/B extra",
+              "ns/B slope", "peak MB", "peak/byte", "peak slope");
+  double previousBytes = 0, previousExtra = 0, previousPeak = 0;
+  std::vector<double> perByte, slopes, peakRatios;
+  for (const GrowthSize& size : sizes) {
+    if (shortRun && !size.inShortRun) continue;
+    const std::string name = std::string("growth_") + size.label;
+    const std::string bytes = LinesOfTotal(size.bytes, 98);
+    bench.MakeDataFolder(name, &bytes);
+    CaseFigures figures;
+    DeleteFileA(ResultFile(root).c_str());
+    const int runs = shortRun ? 1 : size.runs;
+    if (RunChild("--case " + name + rootArgument + " --runs " + std::to_string(runs), shortRun ? 20000 : 120000))
+      std::sscanf(ReadResult(root).c_str(), "%lf %lf %lf %d %lf", &figures.refresh, &figures.extra, &figures.floor,
+                  &figures.runs, &figures.peakGrowth);
+    bench.RemoveDataFolder(name);
+    if (figures.runs == 0) {
+      std::printf("%-6s too slow\n", size.label);
+      continue;
+    }
+    // What the three text boxes show: the lines carry no comment and no end.
+    const double shown = 3.0 * static_cast<double>(bytes.size());
+    const double nsPerByte = figures.extra * 1e6 / shown;
+    const double peakRatio = figures.peakGrowth / shown;
+    perByte.push_back(nsPerByte);
+    peakRatios.push_back(peakRatio);
+    std::printf("%-6s %5d %12.0f %10.2f %11.2f", size.label, figures.runs, shown, figures.extra, nsPerByte);
+    char slope[32] = "";
+    char peakSlope[32] = "";
+    if (previousBytes > 0) {
+      const double step = shown - previousBytes;
+      const double ns = (figures.extra - previousExtra) * 1e6 / step;
+      if (step >= kResolvableStep) {
+        slopes.push_back(ns);
+        std::snprintf(slope, sizeof slope, "%.2f", ns);
+      } else {
+        std::snprintf(slope, sizeof slope, "(%.2f)", ns);
+      }
+      std::snprintf(peakSlope, sizeof peakSlope, "%.2f", (figures.peakGrowth - previousPeak) / step);
+    }
+    std::printf(" %11s %9.2f %10.2f %10s\n", slope, figures.peakGrowth / (1024.0 * 1024.0), peakRatio, peakSlope);
+    previousBytes = shown;
+    previousExtra = figures.extra;
+    previousPeak = figures.peakGrowth;
+  }
+  const auto spread = [](const std::vector<double>& values) {
+    if (values.size() < 2) return 1.0;
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    return *low > 0 ? *high / *low : 0.0;
+  };
+  std::printf("largest / smallest ns/B: of the extra time %.2f, of the slope %.2f (target <= 1.5)\n", spread(perByte),
+              spread(slopes));
+  if (!peakRatios.empty())
+    std::printf("peak / bytes shown: at the largest size %.2f, worst %.2f (target < 3)\n", peakRatios.back(),
+                *std::max_element(peakRatios.begin(), peakRatios.end()));
 }
 
 int Run(bool shortRun) {
@@ -386,7 +489,6 @@ int Run(bool shortRun) {
               caseDeadline / 1000, perLineDeadline / 1000);
   std::printf("%-15s %12s %12s %12s %8s %12s  %s\n", "case", "refresh ms", "extra ms", "floor ms", "ratio",
               "per-line ms", kSystemEdit ? "" : "target (<= 3x floor, <= 300 ms)");
-  const std::string shortArgument = shortRun ? " --short" : "";
   // Without its last "\", which would escape the closing quote.
   std::string rootArgument = " \"";
   rootArgument.append(root, 0, root.size() - 1);
@@ -406,16 +508,17 @@ int Run(bool shortRun) {
     }
     CaseFigures figures;
     DeleteFileA(ResultFile(root).c_str());
-    if (RunChild("--case " + std::string(c.name) + rootArgument + shortArgument, caseDeadline))
-      std::sscanf(ReadResult(root).c_str(), "%lf %lf %lf %d", &figures.refresh, &figures.extra, &figures.floor,
-                  &figures.runs);
+    if (RunChild("--case " + std::string(c.name) + rootArgument + " --runs " + std::to_string(runs), caseDeadline))
+      std::sscanf(ReadResult(root).c_str(), "%lf %lf %lf %d %lf", &figures.refresh, &figures.extra, &figures.floor,
+                  &figures.runs, &figures.peakGrowth);
     double perLine = c.slowForEdit ? kSkipped : -1;
     // The per-line fill is the same plain EDIT in both builds: timed once,
     // in the build with the own text view.
     if (kSystemEdit || (shortRun && !peerInShortRun)) perLine = kSkipped;
     if (perLine != kSkipped) {
       DeleteFileA(ResultFile(root).c_str());
-      if (RunChild("--per-line " + std::string(c.name) + rootArgument + shortArgument, perLineDeadline))
+      if (RunChild("--per-line " + std::string(c.name) + rootArgument + " --runs " + std::to_string(shortRun ? 1 : 3),
+                   perLineDeadline))
         perLine = std::atof(ReadResult(root).c_str());
     }
     if (figures.runs == 0) {
@@ -433,6 +536,9 @@ int Run(bool shortRun) {
                 figures.runs < runs ? " (1 run: over 3 s)" : "");
     bench.RemoveDataFolder(c.name);
   }
+
+  // The EDIT control takes seconds already on 1 MB: only the own view grows.
+  if (!kSystemEdit) Growth(bench, rootArgument, shortRun);
 
   // Stepping through small days: every step as the user sees it.
   {
@@ -458,19 +564,21 @@ int Run(bool shortRun) {
 
 int main(int argc, char** argv) {
   bool shortRun = false;
+  int runs = 1;
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--short") == 0)
       shortRun = true;
+    else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+      runs = std::max(1, std::atoi(argv[++i]));
     else
       arguments.push_back(argv[i]);
   }
   setvbuf(stdout, nullptr, _IONBF, 0);
   try {
-    if (arguments.size() == 3 && arguments[0] == "--case")
-      return MeasureCase(arguments[2] + "\\", arguments[1], shortRun);
+    if (arguments.size() == 3 && arguments[0] == "--case") return MeasureCase(arguments[2] + "\\", arguments[1], runs);
     if (arguments.size() == 3 && arguments[0] == "--per-line")
-      return MeasurePerLine(arguments[2] + "\\", arguments[1], shortRun);
+      return MeasurePerLine(arguments[2] + "\\", arguments[1], runs);
     return Run(shortRun);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "refresh_bench: %s\n", error.what());
