@@ -34,6 +34,8 @@
 #include "core/diary_text.h"
 #include "win/file_system.h"
 
+#include "bench_timing.h"
+
 namespace {
 
 #ifdef TRINOKE_BENCH_SYSTEM_EDIT
@@ -42,16 +44,7 @@ constexpr bool kSystemEdit = true;
 constexpr bool kSystemEdit = false;
 #endif
 
-double NowMs() {
-  static const double frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return static_cast<double>(f.QuadPart);
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) * 1000.0 / frequency;
-}
+using bench::NowMs;
 
 // Wine reports the high-water mark of the process's resident memory.
 SIZE_T PeakWorkingSet() {
@@ -61,12 +54,7 @@ SIZE_T PeakWorkingSet() {
   return memory.PeakWorkingSetSize;
 }
 
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
+using bench::Median;
 
 std::string ProgramFolder() {
   char path[MAX_PATH + 1] = {};
