@@ -57,25 +57,12 @@ Picture Painted(const win::Wallpaper& wallpaper, int width, int height, bool& pa
   return ::testing::AssertionSuccess();
 }
 
-struct Kind {
-  const char* name;
-  const char* fileName;
-  const GUID* container;  // nullptr: a BMP written byte by byte
-};
-
-const Kind kKinds[] = {
-    {"BMP", "wall.bmp", nullptr},
-    {"PNG", "wall.png", &GUID_ContainerFormatPng},
-    {"JPEG", "wall.jpg", &GUID_ContainerFormatJpeg},
-    {"GIF", "wall.gif", &GUID_ContainerFormatGif},
-};
+using test_support::kPictureKinds;
+using Kind = test_support::PictureKind;
 
 std::string Write(const test_support::TempFolder& folder, const Kind& kind, const Picture& picture) {
   const std::string path = folder.Path() + kind.fileName;
-  if (kind.container == nullptr)
-    test_support::WriteFileBytes(path, test_support::BmpBytes(picture));
-  else
-    EXPECT_TRUE(test_support::WriteEncodedPicture(path, picture, *kind.container));
+  EXPECT_TRUE(test_support::WritePictureOfKind(path, kind, picture));
   return path;
 }
 
@@ -96,7 +83,7 @@ void SetLastWrite(const std::string& path, int hoursAhead) {
 
 TEST(Wallpaper, EachFormatTheSystemDecodesIsTiledFromTheCorner) {
   const Picture source = test_support::CellPicture(12, 9, 4);
-  for (const Kind& kind : kKinds) {
+  for (const Kind& kind : kPictureKinds) {
     SCOPED_TRACE(kind.name);
     const test_support::TempFolder folder("wallpaper");
     const std::string path = Write(folder, kind, source);
@@ -135,7 +122,7 @@ TEST(Wallpaper, AFileThatIsNoPictureIsNoPictureAndRaisesNothing) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const test_support::TempFolder folder("wallpaper");
-    const std::string good = Write(folder, kKinds[0], source);
+    const std::string good = Write(folder, kPictureKinds[0], source);
     const std::string path = folder.Path() + row.fileName;
     if (row.write) test_support::WriteFileBytes(path, row.bytes);
     if (std::string(row.fileName) == "folder.bmp") folder.MakeFolder(row.fileName);
@@ -161,7 +148,7 @@ TEST(Wallpaper, APictureIsDecodedAgainOnlyWhenItsFileChanges) {
   Picture second = first;  // same size, so only the time tells the change
   for (COLORREF& pixel : second.pixels) pixel = RGB(GetBValue(pixel), GetRValue(pixel), GetGValue(pixel));
   const Picture larger = test_support::CellPicture(16, 9, 4);
-  for (const Kind& kind : {kKinds[0], kKinds[1]}) {
+  for (const Kind& kind : {kPictureKinds[0], kPictureKinds[1]}) {
     SCOPED_TRACE(kind.name);
     const test_support::TempFolder folder("wallpaper");
     const std::string path = Write(folder, kind, first);

@@ -245,28 +245,14 @@ TEST(AppearanceOnScreen, TransparentLabelsShowTheWindowAndLeaveNoOldText) {
   EXPECT_EQ(shot.CountIn(right, kBlue), (right.right - right.left) * (right.bottom - right.top));
 }
 
-// A picture file of each kind the system decodes, written by the test.
-struct PictureKind {
-  const char* name;
-  const char* fileName;
-  const GUID* container;  // nullptr: a BMP written byte by byte
-};
-
-const PictureKind kPictureKinds[] = {
-    {"BMP", "wall.bmp", nullptr},
-    {"PNG", "wall.png", &GUID_ContainerFormatPng},
-    {"JPEG", "wall.jpg", &GUID_ContainerFormatJpeg},
-    {"GIF", "wall.gif", &GUID_ContainerFormatGif},
-};
+using test_support::kPictureKinds;
+using test_support::PictureKind;
 
 // The picture as the system decodes the file: for a lossy kind that is
 // what the window can show, not the pixels that went in.
 Picture WritePictureFile(const test_support::TempFolder& folder, const PictureKind& kind, const Picture& picture) {
   const std::string path = folder.Path() + kind.fileName;
-  if (kind.container == nullptr)
-    test_support::WriteFileBytes(path, test_support::BmpBytes(picture));
-  else if (!test_support::WriteEncodedPicture(path, picture, *kind.container))
-    return {};
+  if (!test_support::WritePictureOfKind(path, kind, picture)) return {};
   return test_support::DecodePictureFile(path);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "tests/support/temp_folder.h"
 #include "win/com_ptr.h"
 
 namespace test_support {
@@ -146,6 +147,12 @@ Picture DecodePictureFile(const std::string& path) {
   for (std::uint32_t pixel : bits)
     picture.pixels.push_back(RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF));
   return picture;
+}
+
+bool WritePictureOfKind(const std::string& path, const PictureKind& kind, const Picture& picture) {
+  if (kind.container != nullptr) return WriteEncodedPicture(path, picture, *kind.container);
+  WriteFileBytes(path, BmpBytes(picture));
+  return true;
 }
 
 }  // namespace test_support

@@ -30,4 +30,21 @@ bool WriteEncodedPicture(const std::string& path, const Picture& picture, const 
 // The first frame as the system's decoder gives it; empty when it cannot.
 Picture DecodePictureFile(const std::string& path);
 
+// A picture file of each kind the system decodes, written by the tests.
+struct PictureKind {
+  const char* name;
+  const char* fileName;
+  const GUID* container;  // nullptr: a BMP written byte by byte
+};
+
+inline const PictureKind kPictureKinds[] = {
+    {"BMP", "wall.bmp", nullptr},
+    {"PNG", "wall.png", &GUID_ContainerFormatPng},
+    {"JPEG", "wall.jpg", &GUID_ContainerFormatJpeg},
+    {"GIF", "wall.gif", &GUID_ContainerFormatGif},
+};
+
+// Writes the picture as a file of that kind; false when the system cannot.
+bool WritePictureOfKind(const std::string& path, const PictureKind& kind, const Picture& picture);
+
 }  // namespace test_support
