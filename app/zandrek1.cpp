@@ -100,6 +100,8 @@ void TZandrekform::ShowDays() {
   LoadSettings();
   for (const Row& row : rows) row.date->SetCaption(trinoke::DateText(row.day));
   for (const Row& row : rows) row.weekday->SetCaption(win::LongDayNames()[trinoke::DayOfWeek(row.day)]);
+  // Each box is drawn once with its new day, not emptied and then filled.
+  const win::TMemoUpdate updating{Memo1, Memo2, Memo3};
   for (const Row& row : rows) row.memo->Clear();
   for (const Row& row : rows) LoadDayFile(trinoke::DayFileName(DataPath, row.day), *row.memo);
 }
@@ -157,17 +159,18 @@ void TZandrekform::LoadDayFile(const std::string& fileName, win::TMemo& memo) {
       win::ReadFileInPieces(
           fileName, [&diary](std::string_view piece) { return diary.Feed(piece); },
           [&diary](std::uint64_t size) {
-            // The text is never longer than the file; a size that does not
-            // fit in memory is left to the reading to find out.
+            // The text is about as long as the file (a file of CR-only
+            // lines gains a byte a line); a size that does not fit in
+            // memory is left to the reading to find out.
             if (size <= (std::uint64_t{1} << 30)) diary.Reserve(static_cast<std::size_t>(size));
           });
     } catch (...) {
       // The lines read before the error stay in the text box.
-      if (diary.LineCount() > 0) memo.AppendLines(diary.Text());
+      if (diary.LineCount() > 0) memo.AppendLines(diary.TakeText());
       throw;
     }
     diary.Finish();
-    if (diary.LineCount() > 0) memo.AppendLines(diary.Text());
+    if (diary.LineCount() > 0) memo.AppendLines(diary.TakeText());
   }
   memo.CaretToStart();
 }

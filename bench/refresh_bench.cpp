@@ -277,6 +277,7 @@ struct CaseFigures {
   double floor = -1;
   int runs = 0;
   double peakGrowth = 0;  // bytes
+  double fromEmptyExtra = -1;
 };
 
 std::string ResultFile(const std::string& root) { return root + "result.txt"; }
@@ -341,18 +342,22 @@ int MeasureCase(const std::string& root, const std::string& name, int runs) {
   const SIZE_T fullPeak = PeakWorkingSet();
   // A case whose refresh takes seconds is measured fewer times.
   const int caseRuns = first > 3000 ? 1 : runs;
-  std::vector<double> empty, full, floor;
+  std::vector<double> empty, fromEmpty, full, floor;
   for (int run = 0; run < caseRuns; ++run) {
     bench.UseDataFolder(emptyFolder);
     bench.Refresh(form);  // from the full days back to empty ones
     empty.push_back(bench.Refresh(form));
     bench.UseDataFolder(folder);
+    // The first step onto full days also turns on the text boxes' scroll
+    // bars; stepping on through days of the same size leaves them be.
+    fromEmpty.push_back(bench.Refresh(form));
     full.push_back(bench.Refresh(form));
     floor.push_back(bench.Floor());
   }
-  char text[160];
-  std::snprintf(text, sizeof text, "%f %f %f %d %f", Median(full), Median(full) - Median(empty), Median(floor),
-                caseRuns, static_cast<double>(fullPeak) - static_cast<double>(emptyPeak));
+  char text[200];
+  std::snprintf(text, sizeof text, "%f %f %f %d %f %f", Median(full), Median(full) - Median(empty), Median(floor),
+                caseRuns, static_cast<double>(fullPeak) - static_cast<double>(emptyPeak),
+                Median(fromEmpty) - Median(empty));
   WriteResult(root, text);
   return 0;
 }
@@ -419,8 +424,8 @@ void Growth(Bench& bench, const std::string& rootArgument, bool shortRun) {
     DeleteFileA(ResultFile(root).c_str());
     const int runs = shortRun ? 1 : size.runs;
     if (RunChild("--case " + name + rootArgument + " --runs " + std::to_string(runs), shortRun ? 20000 : 120000))
-      std::sscanf(ReadResult(root).c_str(), "%lf %lf %lf %d %lf", &figures.refresh, &figures.extra, &figures.floor,
-                  &figures.runs, &figures.peakGrowth);
+      std::sscanf(ReadResult(root).c_str(), "%lf %lf %lf %d %lf %lf", &figures.refresh, &figures.extra, &figures.floor,
+                  &figures.runs, &figures.peakGrowth, &figures.fromEmptyExtra);
     bench.RemoveDataFolder(name);
     if (figures.runs == 0) {
       std::printf("%-6s too slow\n", size.label);
@@ -475,8 +480,11 @@ int Run(bool shortRun) {
               kSystemEdit ? "system EDIT control" : "own text view", runs);
   std::printf("(a figure past its deadline, %lu s a refresh case and %lu s a per-line fill, shows as too slow)\n",
               caseDeadline / 1000, perLineDeadline / 1000);
-  std::printf("%-15s %12s %12s %12s %8s %12s  %s\n", "case", "refresh ms", "extra ms", "floor ms", "ratio",
-              "per-line ms", kSystemEdit ? "" : "target (<= 3x floor, <= 300 ms)");
+  std::printf(
+      "(refresh and extra: a step to a day of the same size; first: the extra of the step from empty days,\n"
+      " which also turns the scroll bars on)\n");
+  std::printf("%-15s %12s %12s %12s %8s %12s %8s %12s  %s\n", "case", "refresh ms", "extra ms", "floor ms", "ratio",
+              "first ms", "ratio", "per-line ms", kSystemEdit ? "" : "target (<= 3x floor, <= 300 ms)");
   // Without its last "\", which would escape the closing quote.
   std::string rootArgument = " \"";
   rootArgument.append(root, 0, root.size() - 1);
@@ -497,8 +505,8 @@ int Run(bool shortRun) {
     CaseFigures figures;
     DeleteFileA(ResultFile(root).c_str());
     if (RunChild("--case " + std::string(c.name) + rootArgument + " --runs " + std::to_string(runs), caseDeadline))
-      std::sscanf(ReadResult(root).c_str(), "%lf %lf %lf %d %lf", &figures.refresh, &figures.extra, &figures.floor,
-                  &figures.runs, &figures.peakGrowth);
+      std::sscanf(ReadResult(root).c_str(), "%lf %lf %lf %d %lf %lf", &figures.refresh, &figures.extra, &figures.floor,
+                  &figures.runs, &figures.peakGrowth, &figures.fromEmptyExtra);
     double perLine = c.slowForEdit ? kSkipped : -1;
     // The per-line fill is the same plain EDIT in both builds: timed once,
     // in the build with the own text view.
@@ -510,15 +518,17 @@ int Run(bool shortRun) {
         perLine = std::atof(ReadResult(root).c_str());
     }
     if (figures.runs == 0) {
-      std::printf("%-15s %12s %12s %12s %8s", c.name, "too slow", "", "", "");
+      std::printf("%-15s %12s %12s %12s %8s %12s %8s", c.name, "too slow", "", "", "", "", "");
       PrintFigure(perLine);
       std::printf("  %s\n", kSystemEdit ? "peer" : "missed");
       bench.RemoveDataFolder(c.name);
       continue;
     }
     const double ratio = figures.floor > 0 ? figures.extra / figures.floor : 0;
+    const double firstRatio = figures.floor > 0 ? figures.fromEmptyExtra / figures.floor : 0;
     const bool holds = figures.extra <= 3 * figures.floor && figures.extra <= 300;
-    std::printf("%-15s %12.2f %12.2f %12.2f %8.2f", c.name, figures.refresh, figures.extra, figures.floor, ratio);
+    std::printf("%-15s %12.2f %12.2f %12.2f %8.2f %12.2f %8.2f", c.name, figures.refresh, figures.extra, figures.floor,
+                ratio, figures.fromEmptyExtra, firstRatio);
     PrintFigure(perLine);
     std::printf("  %s%s\n", kSystemEdit ? "peer" : (holds ? "holds" : "missed"),
                 figures.runs < runs ? " (1 run: over 3 s)" : "");

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace trinoke {
 
@@ -34,6 +35,8 @@ class DiaryTextBuilder {
   // A NUL byte is shown as a blank, so it can neither hide the rest of its
   // line nor join it to the next in a text control.
   const std::string& Text() const { return text_; }
+  // Hands the text over without a copy; the builder is done with then.
+  std::string TakeText() { return std::move(text_); }
   std::size_t LineCount() const { return lineCount_; }
 
  private:

@@ -49,10 +49,10 @@ void TMemo::Clear() {
   SetWindowTextA(Handle(), "");
 }
 
-void TMemo::AppendLines(std::string_view crLfSeparatedLines) {
+void TMemo::AppendLines(std::string crLfSeparatedLines) {
   if (view_) {
     if (view_->Text().empty()) {
-      view_->SetText(std::string(crLfSeparatedLines));
+      view_->SetText(std::move(crLfSeparatedLines));
     } else {
       std::string more = "\r\n";
       more.append(crLfSeparatedLines);
@@ -62,14 +62,29 @@ void TMemo::AppendLines(std::string_view crLfSeparatedLines) {
   }
   const int length = GetWindowTextLengthA(Handle());
   if (length == 0) {
-    const std::string text(crLfSeparatedLines);
-    SetWindowTextA(Handle(), text.c_str());
+    SetWindowTextA(Handle(), crLfSeparatedLines.c_str());
     return;
   }
   std::string text = "\r\n";
   text.append(crLfSeparatedLines);
   SendMessageA(Handle(), EM_SETSEL, static_cast<WPARAM>(length), static_cast<LPARAM>(length));
   SendMessageA(Handle(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void TMemo::BeginUpdate() { SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0); }
+
+void TMemo::EndUpdate() {
+  SendMessageA(Handle(), WM_SETREDRAW, TRUE, 0);
+  // The system's EDIT leaves the repainting to its owner.
+  if (!view_) RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+}
+
+TMemoUpdate::TMemoUpdate(std::initializer_list<TMemo*> memos) : memos_(memos) {
+  for (TMemo* memo : memos_) memo->BeginUpdate();
+}
+
+TMemoUpdate::~TMemoUpdate() {
+  for (TMemo* memo : memos_) memo->EndUpdate();
 }
 
 void TMemo::CaretToStart() {

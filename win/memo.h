@@ -1,7 +1,9 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
-#include <string_view>
+#include <string>
+#include <vector>
 
 #include "win/control.h"
 
@@ -22,7 +24,12 @@ class TMemo : public TControl {
 
   void Clear();
   // Appends lines given as one text with CR LF between them, in one update.
-  void AppendLines(std::string_view crLfSeparatedLines);
+  // The text is taken over rather than copied: a diary may be megabytes.
+  void AppendLines(std::string crLfSeparatedLines);
+  // Between the two the box is not drawn (WM_SETREDRAW); at the end it shows
+  // what its text and scroll bar have become, drawn once.
+  void BeginUpdate();
+  void EndUpdate();
   // Puts the caret at the start of the text, which shows its first line.
   void CaretToStart();
 
@@ -33,6 +40,19 @@ class TMemo : public TControl {
 
  private:
   std::unique_ptr<TextView> view_;  // none with the system's EDIT
+};
+
+// Holds the drawing of text boxes while they change together, and lets it go
+// on every way out, an exception included.
+class TMemoUpdate {
+ public:
+  explicit TMemoUpdate(std::initializer_list<TMemo*> memos);
+  TMemoUpdate(const TMemoUpdate&) = delete;
+  TMemoUpdate& operator=(const TMemoUpdate&) = delete;
+  ~TMemoUpdate();
+
+ private:
+  std::vector<TMemo*> memos_;
 };
 
 }  // namespace win

@@ -251,6 +251,7 @@ void TextView::UpdateScrollBar() {
   const int at = static_cast<int>(std::min<std::size_t>(position, INT_MAX));
   // Drawing the scroll bar is what a scroll step costs most, so it is set
   // only when it changes, and not while the user drags its thumb.
+  if (!redrawOn_) return;  // set when drawing is switched back on
   if (tracking_ || (maximum == shownMaximum_ && page == shownPage_ && at == shownPosition_)) return;
   shownMaximum_ = maximum;
   shownPage_ = page;
@@ -519,7 +520,23 @@ void TextView::UpdateCaret() {
 }
 
 void TextView::Redraw() {
+  if (!redrawOn_) {
+    redrawMissed_ = true;
+    return;
+  }
   if (window_ != nullptr) InvalidateRect(window_, nullptr, FALSE);
+}
+
+void TextView::SetRedraw(bool on) {
+  redrawOn_ = on;
+  if (!on) return;
+  // Under Wine each drawing of a scroll bar costs milliseconds: the bar is
+  // set once, and only when what it shows has changed meanwhile.
+  UpdateScrollBar();
+  if (redrawMissed_) {
+    redrawMissed_ = false;
+    Redraw();
+  }
 }
 
 // ---- keyboard and mouse --------------------------------------------------
@@ -844,6 +861,9 @@ LRESULT TextView::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
       window_ = nullptr;
       break;
 
+    case WM_SETREDRAW:
+      SetRedraw(wParam != FALSE);
+      return 0;
     case WM_SETTEXT:
       SetText(lParam != 0 ? std::string(reinterpret_cast<const char*>(lParam)) : std::string());
       return TRUE;

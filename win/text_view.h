@@ -91,6 +91,7 @@ class TextView {
   void ScrollCaretIntoView();
   void UpdateCaret();
   void Redraw();
+  void SetRedraw(bool on);
 
   void OnKeyDown(WPARAM key);
   void MoveCaret(WPARAM key, bool shift, bool control);
@@ -147,6 +148,10 @@ class TextView {
   int shownMaximum_ = -1;  // what the scroll bar shows
   UINT shownPage_ = 0;
   int shownPosition_ = -1;
+  // WM_SETREDRAW: while off, neither the text nor the scroll bar is drawn,
+  // so a box that is emptied and filled again shows only the result.
+  bool redrawOn_ = true;
+  bool redrawMissed_ = false;
 
   std::vector<trinoke::PlacedCharacter> placed_;
   std::vector<trinoke::PlacedCharacter> around_;

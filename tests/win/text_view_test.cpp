@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -135,8 +136,9 @@ class TextViewTest : public testing::Test {
 
   // What a refresh does with a day's text.
   void Show(std::string_view text) {
+    const win::TMemoUpdate updating{&memo_};
     memo_.Clear();
-    memo_.AppendLines(text);
+    memo_.AppendLines(std::string(text));
     memo_.CaretToStart();
   }
 
@@ -374,6 +376,36 @@ TEST_F(TextViewTest, ScrollBarMovesTheTextAndTheFirstVisibleLineFollows) {
   EXPECT_EQ(FirstVisible(), static_cast<LRESULT>(wheelLines));
   Send(WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA));
   EXPECT_EQ(FirstVisible(), 0);
+}
+
+TEST_F(TextViewTest, HeldBoxSetsItsScrollBarOnceWithTheFinalTextAndRepaints) {
+  Show(Numbered(300));
+  UpdateWindow(Memo());
+  ASSERT_EQ(ScrollBar().nMax + 1, 300);
+  {
+    const win::TMemoUpdate updating{&memo_};
+    memo_.Clear();
+    // Emptied for now: the bar goes on showing the old text, not an empty box.
+    EXPECT_EQ(ScrollBar().nMax + 1, 300);
+    memo_.AppendLines(Numbered(40));
+    memo_.CaretToStart();
+    EXPECT_EQ(ScrollBar().nMax + 1, 300);
+    EXPECT_FALSE(GetUpdateRect(Memo(), nullptr, FALSE)) << "nothing is drawn while held";
+  }
+  EXPECT_EQ(ScrollBar().nMax + 1, 40);
+  EXPECT_EQ(ScrollBar().nPos, 0);
+  EXPECT_TRUE(GetUpdateRect(Memo(), nullptr, FALSE)) << "the new text is drawn once let go";
+  EXPECT_EQ(FirstVisible(), 0);
+
+  // An exception on the way leaves the box drawn with what it holds.
+  try {
+    const win::TMemoUpdate updating{&memo_};
+    memo_.Clear();
+    throw std::runtime_error("a day file cannot be read");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(LineCount(), 1);
+  EXPECT_TRUE(ScrollBar().nMax + 1 <= 1) << ScrollBar().nMax;
 }
 
 TEST_F(TextViewTest, ThumbAtEitherEndShowsTheFirstOrLastLineHoweverRoughTheEstimate) {
