@@ -17,22 +17,28 @@ unsigned CharacterCode(std::string_view text, std::size_t offset, std::size_t le
   return (static_cast<unsigned>(first) << 8) | static_cast<unsigned char>(text[offset + 1]);
 }
 
-CharacterWidths::CharacterWidths(MeasureBlock measure, int tabWidth)
+CharacterWidths::CharacterWidths(Measure measure, int tabWidth)
     : measure_(std::move(measure)), tabWidth_(tabWidth > 0 ? tabWidth : 1) {}
 
 int CharacterWidths::Load(unsigned code) {
   const unsigned index = (code >> 8) & 0xFF;
-  auto block = std::make_unique<Block>();
-  block->fill(0);
-  measure_(index, std::span<int, 256>(*block));
-  for (int& width : *block)
+  std::unique_ptr<Block>& block = blocks_[index];
+  if (!block) block = std::make_unique<Block>();
+  // The single bytes are one run: the control bytes borrow the blank's width.
+  const unsigned first = index == 0 ? 0 : (code & 0xFF) / kDoubleByteRun * kDoubleByteRun;
+  const unsigned count = index == 0 ? 256 : kDoubleByteRun;
+  const std::span<int> run(block->widths.data() + first, count);
+  measure_((index << 8) | first, run);
+  for (int& width : run)
     if (width < 0) width = 0;
   if (index == 0) {
-    for (unsigned byte = 0; byte < 0x20; ++byte) (*block)[byte] = (*block)[' '];
-    (*block)[0x7F] = (*block)[' '];
+    for (unsigned byte = 0; byte < 0x20; ++byte) block->widths[byte] = block->widths[' '];
+    block->widths[0x7F] = block->widths[' '];
+    block->measuredRuns = ~std::uint32_t{0};
+  } else {
+    block->measuredRuns |= 1u << (first / kDoubleByteRun);
   }
-  blocks_[index] = std::move(block);
-  return (*blocks_[index])[code & 0xFF];
+  return block->widths[code & 0xFF];
 }
 
 std::size_t DisplayLineEnd(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -21,18 +22,24 @@ constexpr bool IsBlankByte(unsigned char byte) { return byte <= 0x20 || byte == 
 constexpr bool IsBlankCode(unsigned code) { return code <= 0x20 || code == 0x7F; }
 
 // Advance widths in pixels of the characters of one font, asked of the
-// measure function a block of 256 codes at a time (block 0: the single
-// bytes; block b: the double-byte codes b * 256 + trail) and kept. Control
-// bytes take the width of a blank; a tab reaches the next tab stop.
+// measure function as a run of consecutive codes and kept: the single bytes
+// all at once, the double-byte codes (lead * 256 + trail) sixteen at a time,
+// since a day's text uses few of the thousands there are and each one asked
+// costs the font a glyph. Control bytes take the width of a blank; a tab
+// reaches the next tab stop.
 class CharacterWidths {
  public:
-  using MeasureBlock = std::function<void(unsigned block, std::span<int, 256> widths)>;
+  // Fills widths[i] with the width of the code firstCode + i.
+  using Measure = std::function<void(unsigned firstCode, std::span<int> widths)>;
+  static constexpr unsigned kDoubleByteRun = 16;
 
-  CharacterWidths(MeasureBlock measure, int tabWidth);
+  CharacterWidths(Measure measure, int tabWidth);
 
   int Width(unsigned code) {
     const std::unique_ptr<Block>& block = blocks_[(code >> 8) & 0xFF];
-    return block ? (*block)[code & 0xFF] : Load(code);
+    if (block && (block->measuredRuns & (1u << ((code & 0xFF) / kDoubleByteRun))) != 0)
+      return block->widths[code & 0xFF];
+    return Load(code);
   }
   // The width of the character when it starts at x (from the row's start).
   int Advance(unsigned code, int x) { return code == '\t' ? tabWidth_ - x % tabWidth_ : Width(code); }
@@ -40,10 +47,13 @@ class CharacterWidths {
   int TabWidth() const { return tabWidth_; }
 
  private:
-  using Block = std::array<int, 256>;
+  struct Block {
+    std::array<int, 256> widths{};
+    std::uint32_t measuredRuns = 0;  // bit r: codes r * 16 .. r * 16 + 15
+  };
   int Load(unsigned code);
 
-  MeasureBlock measure_;
+  Measure measure_;
   int tabWidth_;
   std::array<std::unique_ptr<Block>, 256> blocks_;
 };

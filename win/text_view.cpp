@@ -142,7 +142,7 @@ void TextView::UpdateLayout(bool fontChanged) {
     averageWidth_ = std::max(1, static_cast<int>(metrics.tmAveCharWidth));
     // EDIT's tab stops: every 32 dialog units, which is eight average characters.
     widths_ = std::make_unique<trinoke::CharacterWidths>(
-        [this](unsigned block, std::span<int, 256> widths) { MeasureBlock(block, widths); }, 8 * averageWidth_);
+        [this](unsigned firstCode, std::span<int> widths) { MeasureRun(firstCode, widths); }, 8 * averageWidth_);
   }
   const int wrapWidth = std::max(1, clientWidth_ - leftMargin_ - rightMargin_);
   if (fontChanged || wrapWidth != wrapWidth_) {
@@ -161,9 +161,10 @@ void TextView::UpdateLayout(bool fontChanged) {
   Redraw();
 }
 
-void TextView::MeasureBlock(unsigned block, std::span<int, 256> widths) {
+void TextView::MeasureRun(unsigned firstCode, std::span<int> widths) {
   std::array<wchar_t, 256> glyphs{};
-  for (unsigned trail = 0; trail < 256; ++trail) glyphs[trail] = Glyph((block << 8) | trail);
+  const std::size_t count = std::min(widths.size(), glyphs.size());
+  for (std::size_t i = 0; i < count; ++i) glyphs[i] = Glyph(firstCode + static_cast<unsigned>(i));
   // The partial extents of one call give every advance width at once.
   std::array<INT, 256> extents{};
   SIZE size{};
@@ -172,14 +173,15 @@ void TextView::MeasureBlock(unsigned block, std::span<int, 256> widths) {
     // The font is in the DC only while it measures, so its owner may delete
     // it at any time.
     const HGDIOBJ old = SelectObject(measureDc_, CurrentFont());
-    measured = GetTextExtentExPointW(measureDc_, glyphs.data(), 256, 0, nullptr, extents.data(), &size);
+    measured =
+        GetTextExtentExPointW(measureDc_, glyphs.data(), static_cast<int>(count), 0, nullptr, extents.data(), &size);
     SelectObject(measureDc_, old);
   }
   if (!measured) {
     std::fill(widths.begin(), widths.end(), averageWidth_);
     return;
   }
-  for (std::size_t i = 0; i < 256; ++i) widths[i] = extents[i] - (i > 0 ? extents[i - 1] : 0);
+  for (std::size_t i = 0; i < count; ++i) widths[i] = extents[i] - (i > 0 ? extents[i - 1] : 0);
 }
 
 wchar_t TextView::Glyph(unsigned code) {

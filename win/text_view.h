@@ -56,7 +56,7 @@ class TextView {
   void SetFont(HFONT font);
   HGDIOBJ CurrentFont() const;
   void UpdateLayout(bool fontChanged);
-  void MeasureBlock(unsigned block, std::span<int, 256> widths);
+  void MeasureRun(unsigned firstCode, std::span<int> widths);
   wchar_t Glyph(unsigned code);
 
   int PageRows() const;

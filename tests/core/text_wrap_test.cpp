@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/shift_jis.h"
@@ -12,12 +13,13 @@ namespace {
 
 // A made-up proportional font: most single bytes 6 pixels, W and M 10, the
 // blank 3, double-byte characters 12; tab stops every 24 pixels.
-void MeasureFakeFont(unsigned block, std::span<int, 256> widths) {
-  for (unsigned code = 0; code < 256; ++code) {
-    int width = block == 0 ? 6 : 12;
-    if (block == 0 && (code == 'W' || code == 'M')) width = 10;
-    if (block == 0 && code == ' ') width = 3;
-    widths[code] = width;
+void MeasureFakeFont(unsigned firstCode, std::span<int> widths) {
+  for (unsigned i = 0; i < widths.size(); ++i) {
+    const unsigned code = firstCode + i;
+    int width = code < 256 ? 6 : 12;
+    if (code == 'W' || code == 'M') width = 10;
+    if (code == ' ') width = 3;
+    widths[i] = width;
   }
 }
 
@@ -130,23 +132,28 @@ TEST(TextWrapTest, PlacesCharactersAtTheirPixels) {
   EXPECT_EQ(placed[2].code, 0x82a0u);
 }
 
-TEST(TextWrapTest, MeasuresEachBlockOnceAndControlBytesAsBlanks) {
-  std::vector<unsigned> asked;
+TEST(TextWrapTest, MeasuresSingleBytesAtOnceDoubleBytesSixteenAtATimeEachOnceAndControlBytesAsBlanks) {
+  std::vector<std::pair<unsigned, std::size_t>> asked;
   CharacterWidths widths(
-      [&asked](unsigned block, std::span<int, 256> out) {
-        asked.push_back(block);
-        for (unsigned code = 0; code < 256; ++code) out[code] = static_cast<int>(code % 7) + 1;
+      [&asked](unsigned firstCode, std::span<int> out) {
+        asked.emplace_back(firstCode, out.size());
+        for (unsigned i = 0; i < out.size(); ++i) out[i] = static_cast<int>((firstCode + i) % 7) + 1;
       },
       8);
   EXPECT_EQ(widths.Width('a'), static_cast<int>('a' % 7) + 1);
   EXPECT_EQ(widths.Width('\n'), widths.Width(' '));
   EXPECT_EQ(widths.Width(0), widths.Width(' '));
   EXPECT_EQ(widths.Width(0x7F), widths.Width(' '));
-  EXPECT_EQ(widths.Width(0x82a0), static_cast<int>(0xa0 % 7) + 1);
-  EXPECT_EQ(widths.Width(0x82a1), static_cast<int>(0xa1 % 7) + 1);
+  EXPECT_EQ(widths.Width(0xFF), static_cast<int>(0xFF % 7) + 1);
+  EXPECT_EQ(widths.Width(0x82a0), static_cast<int>(0x82a0 % 7) + 1);
+  EXPECT_EQ(widths.Width(0x82af), static_cast<int>(0x82af % 7) + 1);
+  EXPECT_EQ(widths.Width(0x82b0), static_cast<int>(0x82b0 % 7) + 1);
+  EXPECT_EQ(widths.Width(0x82a1), static_cast<int>(0x82a1 % 7) + 1);
+  EXPECT_EQ(widths.Width(0x889f), static_cast<int>(0x889f % 7) + 1);
   EXPECT_EQ(widths.Advance('\t', 0), 8);
   EXPECT_EQ(widths.Advance('\t', 13), 3);
-  EXPECT_EQ(asked, (std::vector<unsigned>{0, 0x82}));
+  const std::vector<std::pair<unsigned, std::size_t>> expected = {{0, 256}, {0x82a0, 16}, {0x82b0, 16}, {0x8890, 16}};
+  EXPECT_EQ(asked, expected);
 }
 
 }  // namespace

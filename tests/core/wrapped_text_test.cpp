@@ -9,8 +9,11 @@
 namespace trinoke {
 namespace {
 
-void MeasureFakeFont(unsigned block, std::span<int, 256> widths) {
-  for (unsigned code = 0; code < 256; ++code) widths[code] = block == 0 ? (code == ' ' ? 3 : 6) : 12;
+void MeasureFakeFont(unsigned firstCode, std::span<int> widths) {
+  for (unsigned i = 0; i < widths.size(); ++i) {
+    const unsigned code = firstCode + i;
+    widths[i] = code < 256 ? (code == ' ' ? 3 : 6) : 12;
+  }
 }
 
 constexpr int kWrapWidth = 30;  // five single-byte letters
