@@ -7,16 +7,20 @@
 namespace win {
 
 TLabel::TLabel(TForm& owner, const ControlDefinition& definition) : TControl(owner, definition) {
-  CreateSystemControl("STATIC", 0, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, DefinedBounds(), owner.Handle(), 0,
+  // Made at the size of its text: sizing it afterwards would cost a move.
+  RECT bounds = DefinedBounds();
+  const SIZE size = MeasureText(nullptr, definition.text != nullptr ? definition.text : "");
+  bounds.right = bounds.left + size.cx;
+  bounds.bottom = bounds.top + size.cy;
+  CreateSystemControl("STATIC", 0, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, bounds, owner.Handle(), 0,
                       definition.text);
   SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
-  AdjustSize();
 }
 
 void TLabel::SetCaption(std::string_view text) {
   const std::string copy(text);
   SetWindowTextA(Handle(), copy.c_str());
-  AdjustSize();
+  AdjustSize(copy);
 }
 
 void TLabel::SetTransparent(bool transparent) {
@@ -47,13 +51,8 @@ bool TLabel::Reflect(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
   return true;
 }
 
-void TLabel::AdjustSize() {
-  RECT old;
-  GetWindowRect(Handle(), &old);
-  MapWindowPoints(nullptr, Owner().Handle(), reinterpret_cast<POINT*>(&old), 2);
-
-  const std::string text = Text();
-  HDC dc = GetDC(Handle());
+SIZE TLabel::MeasureText(HWND window, std::string_view text) const {
+  HDC dc = GetDC(window);
   HGDIOBJ previous = SelectObject(dc, FontHandle());
   RECT measured{0, 0, 0, 0};
   if (text.empty()) {
@@ -62,15 +61,28 @@ void TLabel::AdjustSize() {
     GetTextMetricsA(dc, &metrics);
     measured.bottom = metrics.tmHeight;
   } else {
-    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &measured,
+    DrawTextA(dc, text.data(), static_cast<int>(text.size()), &measured,
               DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS);
   }
   SelectObject(dc, previous);
-  ReleaseDC(Handle(), dc);
+  ReleaseDC(window, dc);
+  return {measured.right, measured.bottom};
+}
 
-  SetWindowPos(Handle(), nullptr, 0, 0, measured.right, measured.bottom,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
-  RECT now{old.left, old.top, old.left + measured.right, old.top + measured.bottom};
+void TLabel::AdjustSize(std::string_view text) {
+  RECT old;
+  GetWindowRect(Handle(), &old);
+  MapWindowPoints(nullptr, Owner().Handle(), reinterpret_cast<POINT*>(&old), 2);
+
+  const SIZE size = MeasureText(Handle(), text);
+  if (size.cx == old.right - old.left && size.cy == old.bottom - old.top) {
+    // The label repaints itself, background included, for its new text;
+    // only a transparent one needs the form under it drawn afresh.
+    if (transparent_) RepaintBackground(old);
+    return;
+  }
+  SetWindowPos(Handle(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+  RECT now{old.left, old.top, old.left + size.cx, old.top + size.cy};
   RECT both;
   UnionRect(&both, &old, &now);
   RepaintBackground(both);

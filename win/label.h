@@ -27,7 +27,10 @@ class TLabel : public TControl {
   void ColorsChanged() override;
 
  private:
-  void AdjustSize();
+  void AdjustSize(std::string_view text);
+  // The size of a line of text in the label's font, measured in the
+  // window's DC (the screen's for none).
+  SIZE MeasureText(HWND window, std::string_view text) const;
   // Repaints the form under the label, so a transparent label leaves no
   // stale pixels of its earlier text.
   void RepaintBackground(const RECT& area);
