@@ -113,9 +113,12 @@ const char* DiaryTextBuilder::TakeWholeCrLfLines(const char* begin, const char* 
 }
 
 const char* DiaryTextBuilder::TakeWholeCrLines(const char* begin, const char* end) {
-  // Lines that end in a CR alone (as an old Mac wrote them) are shown one by
-  // one with CR LF between them, without the line-by-line bookkeeping.
+  // Lines that end in a CR alone (as an old Mac wrote them) are shown with
+  // CR LF between them: each is copied together with its CR and followed by
+  // an LF, and the run's last line end is taken off again.
   const char* position = begin;
+  const std::size_t runStart = text_.size();
+  std::size_t lines = 0;
   for (;;) {
     const char* const cr = Find(position, end, kCr);
     if (cr == nullptr || cr + 1 == end || cr[1] == kLf) break;
@@ -123,11 +126,21 @@ const char* DiaryTextBuilder::TakeWholeCrLines(const char* begin, const char* en
       const std::string_view line(position, static_cast<std::size_t>(cr - position));
       if (StartsWith(line, "---") || StartsWith(line, "//")) break;
     }
-    if (lineCount_ > 0) text_ += "\r\n";
-    AppendShown(position, cr);
-    ++lineCount_;
+    if (lines == 0) {
+      // At most one byte more a line than the file holds, plus the line end
+      // before the run.
+      text_.reserve(runStart + 2 * static_cast<std::size_t>(end - position) + 2);
+      if (lineCount_ > 0) text_ += "\r\n";
+    }
+    text_.append(position, static_cast<std::size_t>(cr + 1 - position));
+    text_.push_back(kLf);
+    ++lines;
     position = cr + 1;
   }
+  if (lines == 0) return begin;
+  text_.resize(text_.size() - 2);
+  lineCount_ += lines;
+  if (pieceHasNul_) BlankNuls(runStart);
   return position;
 }
 
@@ -140,7 +153,10 @@ void DiaryTextBuilder::Append(const char* begin, const char* end) {
 void DiaryTextBuilder::AppendShown(const char* begin, const char* end) {
   const std::size_t from = text_.size();
   text_.append(begin, static_cast<std::size_t>(end - begin));
-  if (!pieceHasNul_) return;
+  if (pieceHasNul_) BlankNuls(from);
+}
+
+void DiaryTextBuilder::BlankNuls(std::size_t from) {
   // The bytes just appended are still in the cache: turning NUL into a
   // blank here costs no second pass over the text.
   char* const data = text_.data();

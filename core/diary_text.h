@@ -28,8 +28,10 @@ class DiaryTextBuilder {
   bool Ended() const { return ended_; }
 
   // The caller may know how many bytes will come (the file's size): the
-  // text then grows in place instead of being moved as it grows.
-  void Reserve(std::size_t bytes) { text_.reserve(bytes); }
+  // text then grows in place instead of being moved as it grows. A file of
+  // CR-only lines gains an LF a line, so an eighth more is kept in hand;
+  // memory that is never written is never touched either.
+  void Reserve(std::size_t bytes) { text_.reserve(bytes + bytes / 8 + 2); }
 
   // The diary lines completed so far, joined by CR LF (no trailing line end).
   // A NUL byte is shown as a blank, so it can neither hide the rest of its
@@ -44,6 +46,7 @@ class DiaryTextBuilder {
   const char* TakeWholeCrLines(const char* begin, const char* end);
   void Append(const char* begin, const char* end);
   void AppendShown(const char* begin, const char* end);
+  void BlankNuls(std::size_t from);
   void OpenLine();
   void EndLine();
 
