@@ -473,7 +473,7 @@ int Run(bool shortRun) {
   const int runs = shortRun ? 1 : 7;
   const std::string& root = bench.Root();
   bench.MakeDataFolder("empty", nullptr);
-  const DWORD caseDeadline = shortRun ? 20000 : (kSystemEdit ? 30000 : 120000);
+  const DWORD caseDeadline = shortRun ? 20000 : (kSystemEdit ? 60000 : 120000);
   const DWORD perLineDeadline = shortRun ? 5000 : 20000;
 
   std::printf("== One refresh of the main window (%s), three days of each size; median of %d\n",
