@@ -126,12 +126,7 @@ const char* DiaryTextBuilder::TakeWholeCrLines(const char* begin, const char* en
       const std::string_view line(position, static_cast<std::size_t>(cr - position));
       if (StartsWith(line, "---") || StartsWith(line, "//")) break;
     }
-    if (lines == 0) {
-      // At most one byte more a line than the file holds, plus the line end
-      // before the run.
-      text_.reserve(runStart + 2 * static_cast<std::size_t>(end - position) + 2);
-      if (lineCount_ > 0) text_ += "\r\n";
-    }
+    if (lines == 0 && lineCount_ > 0) text_ += "\r\n";
     text_.append(position, static_cast<std::size_t>(cr + 1 - position));
     text_.push_back(kLf);
     ++lines;
