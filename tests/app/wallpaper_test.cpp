@@ -3,11 +3,11 @@
 // file changes.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "tests/support/picture_files.h"
+#include "tests/support/pixel_canvas.h"
 #include "tests/support/temp_folder.h"
 #include "win/wallpaper.h"
 #include "win/win32.h"
@@ -18,29 +18,11 @@ using test_support::Picture;
 
 // What Paint puts into an area of the given size, read back pixel by pixel.
 Picture Painted(const win::Wallpaper& wallpaper, int width, int height, bool& painted) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  HDC dc = CreateCompatibleDC(nullptr);
-  void* bits = nullptr;
-  HBITMAP section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ previous = SelectObject(dc, section);
+  const test_support::PixelCanvas canvas(width, height);
   const RECT area{0, 0, width, height};
-  FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  painted = wallpaper.Paint(dc, area);
-  GdiFlush();
-  Picture result{width, height, {}};
-  const auto* pixels = static_cast<const std::uint32_t*>(bits);
-  for (int i = 0; i < width * height; ++i)
-    result.pixels.push_back(RGB((pixels[i] >> 16) & 0xFF, (pixels[i] >> 8) & 0xFF, pixels[i] & 0xFF));
-  SelectObject(dc, previous);
-  DeleteObject(section);
-  DeleteDC(dc);
-  return result;
+  FillRect(canvas.Dc(), &area, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  painted = wallpaper.Paint(canvas.Dc(), area);
+  return canvas.Read();
 }
 
 ::testing::AssertionResult TilesThePicture(const win::Wallpaper& wallpaper, const Picture& picture) {

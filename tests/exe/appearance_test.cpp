@@ -4,13 +4,13 @@
 // shown at the next step of the day.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/texts.h"
 #include "tests/exe/program_driver.h"
 #include "tests/support/picture_files.h"
+#include "tests/support/pixel_canvas.h"
 #include "tests/support/temp_folder.h"
 #include "win/win32.h"
 
@@ -80,34 +80,14 @@ class Screenshot {
     GetClientRect(window, &client);
     POINT origin{0, 0};
     ClientToScreen(window, &origin);
-    width_ = client.right;
-    height_ = client.bottom;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width_;
-    info.bmiHeader.biHeight = -height_;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const test_support::PixelCanvas canvas(client.right, client.bottom);
     HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    void* bits = nullptr;
-    HBITMAP section = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = SelectObject(memory, section);
-    BitBlt(memory, 0, 0, width_, height_, screen, origin.x, origin.y, SRCCOPY | CAPTUREBLT);
-    GdiFlush();
-    const auto* pixels = static_cast<const std::uint32_t*>(bits);
-    pixels_.assign(pixels, pixels + static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
-    SelectObject(memory, previous);
-    DeleteObject(section);
-    DeleteDC(memory);
+    BitBlt(canvas.Dc(), 0, 0, client.right, client.bottom, screen, origin.x, origin.y, SRCCOPY | CAPTUREBLT);
     ReleaseDC(nullptr, screen);
+    shown_ = canvas.Read();
   }
 
-  COLORREF At(POINT point) const {
-    const std::uint32_t pixel = pixels_[static_cast<std::size_t>(point.y * width_ + point.x)];
-    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-  }
+  COLORREF At(POINT point) const { return shown_.At(point.x, point.y); }
   int CountIn(const RECT& area, COLORREF colour) const {
     int count = 0;
     for (LONG y = area.top; y < area.bottom; ++y)
@@ -122,9 +102,7 @@ class Screenshot {
   }
 
  private:
-  int width_ = 0;
-  int height_ = 0;
-  std::vector<std::uint32_t> pixels_;
+  Picture shown_;
 };
 
 std::string Hex(COLORREF colour) {

@@ -9,7 +9,6 @@
 
 #include <array>
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -20,6 +19,7 @@
 #include "core/texts.h"
 #include "tests/support/key_input.h"
 #include "tests/support/message_pump.h"
+#include "tests/support/pixel_canvas.h"
 #include "win/form.h"
 #include "win/memo.h"
 #include "win/win32.h"
@@ -577,63 +577,38 @@ TEST_F(TextViewTest, PaintsInTheColoursTheFormGivesAndShowsTheSelectionWhenFocus
   RECT client{};
   GetClientRect(Memo(), &client);
 
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = client.right;
-  info.bmiHeader.biHeight = -client.bottom;  // top-down rows
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  ASSERT_NE(bitmap, nullptr);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ previous = SelectObject(dc, bitmap);
-  const auto* pixels = static_cast<const std::uint32_t*>(bits);
-  const auto pixel = [&](int x, int y) { return pixels[y * client.right + x] & 0xFFFFFF; };
-  const auto count = [&](std::uint32_t wanted, int bottom) {
+  const test_support::PixelCanvas canvas(client.right, client.bottom);
+  ASSERT_TRUE(canvas.Made());
+  const auto count = [&](const test_support::Picture& shown, COLORREF wanted) {
     int found = 0;
-    for (int y = 0; y < bottom; ++y)
-      for (int x = 0; x < client.right; ++x) found += pixel(x, y) == wanted ? 1 : 0;
+    for (COLORREF pixel : shown.pixels) found += pixel == wanted ? 1 : 0;
     return found;
   };
   const auto paint = [&] {
     GdiFlush();
-    SendMessageA(Memo(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
-    GdiFlush();
+    SendMessageA(Memo(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT | PRF_ERASEBKGND);
+    return canvas.Read();
   };
 
-  paint();
-  constexpr std::uint32_t kYellow = 0xFFFF00;  // the DIB holds 0x00RRGGBB
-  EXPECT_EQ(pixel(client.right - 2, client.bottom - 2), kYellow);
-  EXPECT_EQ(pixel(client.right / 2, client.bottom / 2), kYellow);
+  const test_support::Picture colours = paint();
+  constexpr COLORREF kYellow = RGB(255, 255, 0);
+  EXPECT_EQ(colours.At(client.right - 2, client.bottom - 2), kYellow);
+  EXPECT_EQ(colours.At(client.right / 2, client.bottom / 2), kYellow);
   // The text is drawn in red (smoothed edges may blend into the yellow).
   int reddish = 0;
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < client.right; ++x) {
-      const std::uint32_t p = pixel(x, y);
-      const int red = static_cast<int>((p >> 16) & 0xFF);
-      const int green = static_cast<int>((p >> 8) & 0xFF);
-      reddish += red > 128 && green < 96 ? 1 : 0;
+      const COLORREF pixel = colours.At(x, y);
+      reddish += GetRValue(pixel) > 128 && GetGValue(pixel) < 96 ? 1 : 0;
     }
   EXPECT_GT(reddish, 20);
 
   // Selected and focused: the system's highlight behind the selected text.
-  const std::uint32_t highlight = [] {
-    const COLORREF color = GetSysColor(COLOR_HIGHLIGHT);
-    return static_cast<std::uint32_t>(GetRValue(color)) << 16 | static_cast<std::uint32_t>(GetGValue(color)) << 8 |
-           GetBValue(color);
-  }();
+  const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
   Send(EM_SETSEL, 0, 8);
-  paint();
-  EXPECT_EQ(count(highlight, client.bottom), 0) << "a selection shown without the focus";
+  EXPECT_EQ(count(paint(), highlight), 0) << "a selection shown without the focus";
   ASSERT_NO_FATAL_FAILURE(Activate());
-  paint();
-  EXPECT_GT(count(highlight, client.bottom), 100);
-
-  SelectObject(dc, previous);
-  DeleteDC(dc);
-  DeleteObject(bitmap);
+  EXPECT_GT(count(paint(), highlight), 100);
 }
 
 TEST_F(TextViewTest, LaysTheTextOutAgainForAnotherFontOrWidth) {
