@@ -243,7 +243,8 @@ void TextView::ScrollTo(RowPosition top) {
 void TextView::ScrollBy(std::ptrdiff_t rows) { ScrollTo(wrapped_.Move(top_, rows)); }
 
 void TextView::UpdateScrollBar() {
-  if (!created_) return;
+  // A held view sets its bar when drawing is switched back on.
+  if (!created_ || !redrawOn_) return;
   // The estimate counts the lines not laid out yet by their length; the top
   // and the last page are always exact.
   const std::size_t total = std::max<std::size_t>(1, wrapped_.EstimatedRows());
@@ -253,7 +254,6 @@ void TextView::UpdateScrollBar() {
   const int at = static_cast<int>(std::min<std::size_t>(position, INT_MAX));
   // Drawing the scroll bar is what a scroll step costs most, so it is set
   // only when it changes, and not while the user drags its thumb.
-  if (!redrawOn_) return;  // set when drawing is switched back on
   if (tracking_ || (maximum == shownMaximum_ && page == shownPage_ && at == shownPosition_)) return;
   shownMaximum_ = maximum;
   shownPage_ = page;
