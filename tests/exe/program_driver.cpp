@@ -1,5 +1,6 @@
 #include "tests/exe/program_driver.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/texts.h"
