@@ -193,6 +193,19 @@ TEST_F(Appearance, ValueWithoutDataGivesTheDefault) {
   }
 }
 
+TEST_F(Appearance, TodayKeyTheUserMayNotOpenGivesTheDefaultsAndNoError) {
+  SetTodayString("FormColor", "255");
+  SetTodayString("DataBColor", "255");
+  SetTodayString("TransparentTitle", "1");
+  const test_support::DeniedKey denied(test_support::kTodayKey);
+  if (!denied.Denied()) GTEST_SKIP() << "the registry does not enforce key permissions here (Wine)";
+
+  TZandrekform form(Today({2024, 3, 5}));
+  form.RunCreateEvent();
+  ExpectColours(form, {});
+  ExpectTransparent(form, false);
+}
+
 TEST_F(Appearance, ValueOfAnotherTypeIsReported) {
   const DWORD number = 255;
   const BYTE bytes[] = {0xFF, 0, 0, 0};
