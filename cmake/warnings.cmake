@@ -10,17 +10,17 @@
 function(trinoke_warnings target)
   target_link_libraries(${target} PRIVATE trinoke_build_settings)
   if(MSVC)
-    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:/W4 /wd4702 /permissive- /utf-8
-                                             /external:anglebrackets /external:W0>)
+    set(flags /W4 /wd4702 /permissive- /utf-8 /external:anglebrackets /external:W0)
     if(TRINOKE_WARNINGS_AS_ERRORS)
-      target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:/WX>)
+      list(APPEND flags /WX)
       target_link_options(${target} PRIVATE /WX)
     endif()
   else()
-    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra -Wpedantic -Wshadow -Wconversion
-                                             -Wno-sign-conversion>)
+    set(flags -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
     if(TRINOKE_WARNINGS_AS_ERRORS)
-      target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Werror>)
+      list(APPEND flags -Werror)
     endif()
   endif()
+  # C++ only: the resource compiler takes none of them.
+  target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${flags}>")
 endfunction()
