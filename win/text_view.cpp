@@ -226,13 +226,16 @@ LRESULT TextView::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(window, &paint);
-      if (dc != nullptr) Paint(dc);
+      if (dc != nullptr) Paint(dc, paint.rcPaint);
       EndPaint(window, &paint);
       return 0;
     }
-    case WM_PRINTCLIENT:
-      Paint(reinterpret_cast<HDC>(wParam));
+    case WM_PRINTCLIENT: {
+      RECT client{};
+      GetClientRect(window, &client);
+      Paint(reinterpret_cast<HDC>(wParam), client);
       return 0;
+    }
     case WM_ENABLE:
     case WM_SYSCOLORCHANGE:
       Redraw();

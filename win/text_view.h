@@ -84,6 +84,11 @@ class TextView {
   RowPosition LastPageTop();
   void ScrollTo(RowPosition top);
   void ScrollBy(std::ptrdiff_t rows);
+  // Whether to is at most limit rows after (or before) from; rows tells how
+  // many, negative when before.
+  bool RowsBetween(RowPosition from, RowPosition to, int limit, int& rows);
+  // Moves what shows by rows and draws only the rows that come into view.
+  void ScrollShownRows(int rows);
   void UpdateScrollBar();
   void OnVerticalScroll(WPARAM request);
   void OnThumb(WORD request, int position);
@@ -128,7 +133,8 @@ class TextView {
   void CopySelection();
 
   // text_view_paint.cpp
-  void Paint(HDC target);
+  // Draws what lies in area (client coordinates) of the view.
+  void Paint(HDC target, const RECT& area);
   HBRUSH AskParentForColors(HDC dc);
   void PaintRow(HDC dc, RowPosition row, int y, int right, std::size_t selectionStart, std::size_t selectionEnd,
                 COLORREF textColor);

@@ -18,10 +18,10 @@ HBRUSH TextView::AskParentForColors(HDC dc) {
   return brush != nullptr ? brush : GetSysColorBrush(COLOR_3DFACE);
 }
 
-void TextView::Paint(HDC target) {
+void TextView::Paint(HDC target, const RECT& area) {
   RECT client{};
   GetClientRect(window_, &client);
-  if (client.right <= 0 || client.bottom <= 0) return;
+  if (client.right <= 0 || client.bottom <= 0 || area.right <= area.left || area.bottom <= area.top) return;
   // Drawn off screen and copied in one go, so scrolling does not flicker.
   HDC dc = CreateCompatibleDC(target);
   HBITMAP bitmap = dc != nullptr ? CreateCompatibleBitmap(target, client.right, client.bottom) : nullptr;
@@ -31,7 +31,7 @@ void TextView::Paint(HDC target) {
 
   HBRUSH background = AskParentForColors(drawing);
   const COLORREF textColor = IsWindowEnabled(window_) ? GetTextColor(drawing) : GetSysColor(COLOR_GRAYTEXT);
-  FillRect(drawing, &client, background);
+  FillRect(drawing, &area, background);
   const int oldMode = SetBkMode(drawing, TRANSPARENT);
 
   // The selection shows while the view has the focus, as EDIT's does.
@@ -40,9 +40,13 @@ void TextView::Paint(HDC target) {
   if (!focused_) selectionStart = selectionEnd = 0;
 
   // Whole rows only: under the last one that fits the background shows.
+  // Of those, only the rows the area touches are drawn: a scroll by a row
+  // draws one row.
   RowPosition row = top_;
   for (int i = 0; i < PageRows(); ++i) {
-    PaintRow(drawing, row, kTopMargin + i * lineHeight_, client.right, selectionStart, selectionEnd, textColor);
+    const int y = kTopMargin + i * lineHeight_;
+    if (y >= area.bottom) break;
+    if (y + lineHeight_ > area.top) PaintRow(drawing, row, y, client.right, selectionStart, selectionEnd, textColor);
     std::ptrdiff_t moved = 0;
     row = wrapped_.Move(row, 1, &moved);
     if (moved == 0) break;
@@ -51,7 +55,8 @@ void TextView::Paint(HDC target) {
   SetBkMode(drawing, oldMode);
   SelectObject(drawing, oldFont);
   if (bitmap != nullptr) {
-    BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+    BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, dc, area.left, area.top,
+           SRCCOPY);
     SelectObject(dc, oldBitmap);
     DeleteObject(bitmap);
   }

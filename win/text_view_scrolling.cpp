@@ -33,14 +33,52 @@ void TextView::ScrollTo(RowPosition top) {
   if (window_ == nullptr) return;
   top = ClampTop(top);
   if (top != top_) {
+    // A scroll by less than a page moves the pixels already drawn, as EDIT
+    // does, and draws the rows that come in; anything else draws afresh.
+    int rows = 0;
+    const bool withinAPage = redrawOn_ && RowsBetween(top_, top, PageRows() - 1, rows);
     top_ = top;
-    Redraw();
+    if (withinAPage)
+      ScrollShownRows(rows);
+    else
+      Redraw();
   }
   UpdateScrollBar();
   UpdateCaret();
 }
 
 void TextView::ScrollBy(std::ptrdiff_t rows) { ScrollTo(wrapped_.Move(top_, rows)); }
+
+bool TextView::RowsBetween(RowPosition from, RowPosition to, int limit, int& rows) {
+  const bool forward = from < to;
+  RowPosition at = forward ? from : to;
+  const RowPosition end = forward ? to : from;
+  for (int i = 1; i <= limit; ++i) {
+    std::ptrdiff_t moved = 0;
+    at = wrapped_.Move(at, 1, &moved);
+    if (moved == 0) return false;
+    if (at == end) {
+      rows = forward ? i : -i;
+      return true;
+    }
+  }
+  return false;
+}
+
+void TextView::ScrollShownRows(int rows) {
+  // Pixels waiting to be drawn would move with the rest: then all is drawn.
+  if (GetUpdateRect(window_, nullptr, FALSE)) {
+    Redraw();
+    return;
+  }
+  // The caret is drawn over the text; it must not move with it.
+  if (caretShown_) {
+    HideCaret(window_);
+    caretShown_ = false;
+  }
+  const RECT rowsArea{0, kTopMargin, clientWidth_, kTopMargin + PageRows() * lineHeight_};
+  ScrollWindowEx(window_, 0, -rows * lineHeight_, &rowsArea, &rowsArea, nullptr, nullptr, SW_INVALIDATE);
+}
 
 void TextView::UpdateScrollBar() {
   // A held view sets its bar when drawing is switched back on; the bar is
