@@ -59,9 +59,10 @@ constexpr bool kSystemEdit = false;
 using bench::Median;
 using bench::NowMs;
 
-enum class Action { Repaint, LineStep, PageStep, ThumbToMiddle, ThumbToEnd };
-constexpr std::array<Action, 5> kActions = {Action::Repaint, Action::LineStep, Action::PageStep, Action::ThumbToMiddle,
-                                            Action::ThumbToEnd};
+enum class Action { Repaint, LineStep, PageStep, ThumbToMiddle, ThumbToEnd, DragToMiddle, DragToEnd };
+constexpr std::array<Action, 7> kActions = {Action::Repaint,       Action::LineStep,   Action::PageStep,
+                                            Action::ThumbToMiddle, Action::ThumbToEnd, Action::DragToMiddle,
+                                            Action::DragToEnd};
 
 const char* ActionName(Action action) {
   switch (action) {
@@ -75,6 +76,10 @@ const char* ActionName(Action action) {
       return "thumb_middle";
     case Action::ThumbToEnd:
       return "thumb_end";
+    case Action::DragToMiddle:
+      return "drag_middle";
+    case Action::DragToEnd:
+      return "drag_end";
   }
   return "";
 }
@@ -111,9 +116,13 @@ std::vector<Day> Days() {
 constexpr const char* kDayFile = "20240305.dat";
 constexpr int kNoPosition = -1;
 
-void Pump() {
+// With pressedAt, the time the mouse button's press on a window frame, the
+// scroll bar's, is handed to its window.
+void Pump(double* pressedAt = nullptr) {
   MSG message;
   while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    const bool press = message.message == WM_NCLBUTTONDOWN || message.message == WM_NCLBUTTONDBLCLK;
+    if (pressedAt != nullptr && press && *pressedAt < 0) *pressedAt = NowMs();
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
@@ -147,10 +156,68 @@ void ToTop(HWND box) {
   Pump();
 }
 
+// Absolute positions are in 1/65536 of the primary screen; aiming at the
+// middle of the pixel lands on it whichever way the system rounds.
+INPUT MouseInput(int x, int y, DWORD buttons) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  const long long width = GetSystemMetrics(SM_CXSCREEN);
+  const long long height = GetSystemMetrics(SM_CYSCREEN);
+  input.mi.dx = static_cast<LONG>((2LL * x + 1) * 65536 / (2 * width));
+  input.mi.dy = static_cast<LONG>((2LL * y + 1) * 65536 / (2 * height));
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
+  return input;
+}
+
+// The thumb dragged with the mouse, through the system's input queue, from
+// where it is to a fraction of its way down and let go: the scroll bar's
+// own drag, which gives the control the thumb's full position however many
+// the bar has. The time runs from the press reaching the box until the drag
+// has ended and the queue is empty; negative when there is no thumb to drag.
+double DragThumb(HWND box, double fraction) {
+  SCROLLBARINFO bar{};
+  bar.cbSize = sizeof bar;
+  if (!GetScrollBarInfo(box, OBJID_VSCROLL, &bar) || bar.xyThumbBottom <= bar.xyThumbTop ||
+      (bar.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_UNAVAILABLE)) != 0)
+    return -1;
+  // Two presses in a row on the same spot would make a double-click: the
+  // drags to the middle and to the end grab the thumb at either side.
+  const int width = bar.rcScrollBar.right - bar.rcScrollBar.left;
+  const int x = bar.rcScrollBar.left + (fraction >= 1.0 ? width * 3 / 4 : width / 4);
+  const int grab = bar.rcScrollBar.top + (bar.xyThumbTop + bar.xyThumbBottom) / 2;
+  const int thumb = bar.xyThumbBottom - bar.xyThumbTop;
+  const int travel = bar.rcScrollBar.bottom - bar.rcScrollBar.top - 2 * bar.dxyLineButton - thumb;
+  // Past the end of its travel the thumb stays at the end: the end is aimed
+  // at on the arrow below it, clear of how the bar rounds its pixels.
+  const int target = fraction >= 1.0
+                         ? bar.rcScrollBar.bottom - bar.dxyLineButton / 2
+                         : bar.rcScrollBar.top + bar.dxyLineButton + thumb / 2 + static_cast<int>(travel * fraction);
+  INPUT inputs[] = {MouseInput(x, grab, 0), MouseInput(x, grab, MOUSEEVENTF_LEFTDOWN), MouseInput(x, target, 0),
+                    MouseInput(x, target, MOUSEEVENTF_LEFTUP)};
+  SendInput(1, inputs, sizeof(INPUT));
+  Pump();
+  const double start = NowMs();
+  SendInput(3, inputs + 1, sizeof(INPUT));
+  // The drag is the bar's loop inside the dispatch of the button press; it
+  // ends with the button going up. The time the input takes to reach the
+  // program is the window system's, the same for any control, and is left
+  // out.
+  double pressedAt = -1;
+  const double deadline = start + 5000;
+  while (NowMs() < deadline) {
+    Pump(&pressedAt);
+    if (pressedAt >= 0 && GetCapture() == nullptr && ScrollBar(box).nPos != 0) break;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+  }
+  return pressedAt < 0 ? -1 : NowMs() - pressedAt;
+}
+
 // One action from the top of the text, timed until the box is painted and
 // the queue is empty; negative when it cannot be sent.
 double Act(HWND box, Action action) {
   ToTop(box);
+  if (action == Action::DragToMiddle || action == Action::DragToEnd)
+    return DragThumb(box, action == Action::DragToEnd ? 1.0 : 0.5);
   int position = 0;
   if (action == Action::ThumbToMiddle || action == Action::ThumbToEnd) {
     position = ThumbPosition(box, action == Action::ThumbToEnd ? 1.0 : 0.5);
@@ -168,6 +235,9 @@ double Act(HWND box, Action action) {
     case Action::PageStep:
       Scroll(box, SB_PAGEDOWN);
       Scroll(box, SB_ENDSCROLL);
+      break;
+    case Action::DragToMiddle:
+    case Action::DragToEnd:
       break;
     case Action::ThumbToMiddle:
     case Action::ThumbToEnd:
@@ -199,13 +269,20 @@ int MeasureDay(const std::string& root, const std::string& name, int runs) {
   Pump();
   HWND box = form.Memo1->Handle();
   std::map<Action, std::vector<double>> times;
+  std::map<Action, int> landed;  // where each action left the thumb
   for (int run = 0; run <= runs; ++run)
-    for (Action action : kActions) times[action].push_back(Act(box, action));
+    for (Action action : kActions) {
+      times[action].push_back(Act(box, action));
+      landed[action] = ScrollBar(box).nPos;
+    }
   ToTop(box);
   const SCROLLINFO bar = ScrollBar(box);
   std::ostringstream result;
   result << "bar " << bar.nMin << ' ' << bar.nMax << ' ' << bar.nPage << ' ' << ThumbPosition(box, 0.5) << ' '
          << ThumbPosition(box, 1.0) << '\n';
+  result << "landed";
+  for (Action action : kActions) result << ' ' << ActionName(action) << '=' << landed[action];
+  result << '\n';
   for (Action action : kActions) {
     result << ActionName(action);
     for (double time : times[action]) result << ' ' << time;
@@ -220,7 +297,8 @@ int MeasureDay(const std::string& root, const std::string& name, int runs) {
 struct DayFigures {
   bool measured = false;
   bool tooSlow = false;
-  std::string bar;  // rows, page and the thumb positions
+  std::string bar;     // rows, page and the thumb positions
+  std::string landed;  // where each action left the thumb
   std::map<std::string, double> cold;
   std::map<std::string, std::vector<double>> runs;
 
@@ -254,6 +332,10 @@ void MeasureInChild(const std::string& program, const std::string& root, const D
       std::snprintf(text, sizeof text, "%d positions, page %d, thumb middle %d, end %d", maximum - minimum + 1, page,
                     middle, end);
       figures.bar = text;
+      continue;
+    }
+    if (key == "landed") {
+      std::getline(fields, figures.landed);
       continue;
     }
     double time = 0;
@@ -325,13 +407,16 @@ void PrintTable(const std::vector<Day>& days, const std::map<std::string, DayFig
       std::printf("\n");
     }
   }
-  std::printf("\nScroll bars (own view / system EDIT):\n");
+  std::printf("\nScroll bars, and the thumb position each action led to from the top:\n");
   for (const Day& day : days) {
-    const auto found = view.find(day.name);
-    if (found == view.end()) continue;
-    const auto peerDay = peer.find(day.name);
-    std::printf("%-14s %s / %s\n", day.name, found->second.bar.c_str(),
-                peerDay != peer.end() && peerDay->second.measured ? peerDay->second.bar.c_str() : "-");
+    const auto print = [&day](const char* control, const std::map<std::string, DayFigures>& figures) {
+      const auto found = figures.find(day.name);
+      if (found == figures.end() || !found->second.measured) return;
+      std::printf("%-14s %-9s %s\n%-24s%s\n", day.name, control, found->second.bar.c_str(), "",
+                  found->second.landed.c_str());
+    };
+    print("view", view);
+    print("EDIT", peer);
   }
 }
 
