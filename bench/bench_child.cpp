@@ -1,7 +1,9 @@
 #include "bench_child.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace bench {
 
@@ -31,6 +33,19 @@ bool RunChild(const std::string& arguments, DWORD deadlineMs) {
   char self[MAX_PATH + 1] = {};
   GetModuleFileNameA(nullptr, self, MAX_PATH);
   return RunProgram(self, arguments, deadlineMs);
+}
+
+Arguments ParseArguments(int argc, char** argv) {
+  Arguments arguments;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--short") == 0)
+      arguments.shortRun = true;
+    else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+      arguments.runs = std::max(1, std::atoi(argv[++i]));
+    else
+      arguments.rest.push_back(argv[i]);
+  }
+  return arguments;
 }
 
 std::string FolderArgument(const std::string& folder) {

@@ -471,23 +471,15 @@ int Run(bool shortRun) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool shortRun = false;
-  int runs = 1;
-  std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--short") == 0)
-      shortRun = true;
-    else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
-      runs = std::max(1, std::atoi(argv[++i]));
-    else
-      arguments.push_back(argv[i]);
-  }
+  const bench::Arguments parsed = bench::ParseArguments(argc, argv);
+  const std::vector<std::string>& arguments = parsed.rest;
+  const int runs = parsed.runs;
   setvbuf(stdout, nullptr, _IONBF, 0);
   try {
     if (arguments.size() == 3 && arguments[0] == "--case") return MeasureCase(arguments[2] + "\\", arguments[1], runs);
     if (arguments.size() == 3 && arguments[0] == "--per-line")
       return MeasurePerLine(arguments[2] + "\\", arguments[1], runs);
-    return Run(shortRun);
+    return Run(parsed.shortRun);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "refresh_bench: %s\n", error.what());
     return 1;

@@ -34,8 +34,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -65,23 +63,9 @@ constexpr std::array<Action, 7> kActions = {Action::Repaint,       Action::LineS
                                             Action::DragToEnd};
 
 const char* ActionName(Action action) {
-  switch (action) {
-    case Action::Repaint:
-      return "repaint";
-    case Action::LineStep:
-      return "line_step";
-    case Action::PageStep:
-      return "page_step";
-    case Action::ThumbToMiddle:
-      return "thumb_middle";
-    case Action::ThumbToEnd:
-      return "thumb_end";
-    case Action::DragToMiddle:
-      return "drag_middle";
-    case Action::DragToEnd:
-      return "drag_end";
-  }
-  return "";
+  static constexpr const char* kNames[] = {"repaint",   "line_step",   "page_step", "thumb_middle",
+                                           "thumb_end", "drag_middle", "drag_end"};
+  return kNames[static_cast<int>(action)];
 }
 
 // "日記を書いた。" and the like, without a blank or a line end.
@@ -264,10 +248,16 @@ int MeasureDay(const std::string& root, const std::string& name, int runs) {
   bench::WriteBytes(settingsFile, "[Option]\r\nDataPath=" + root + name + "\\\r\n");
   TZandrekform form([] { return trinoke::CalendarDate{2024, 3, 5}; });
   form.RunCreateEvent();
-  ShowWindow(form.Handle(), SW_SHOWNOACTIVATE);
+  // As the user has it: the window active, the focus and the caret in the
+  // first text box. An inactive window scrolls in half the time under Wine,
+  // and the first click on a scroll bar would make it active halfway.
+  ShowWindow(form.Handle(), SW_SHOW);
+  SetForegroundWindow(form.Handle());
   UpdateWindow(form.Handle());
   Pump();
   HWND box = form.Memo1->Handle();
+  if (GetFocus() != box) SetFocus(box);
+  Pump();
   std::map<Action, std::vector<double>> times;
   std::map<Action, int> landed;  // where each action left the thumb
   for (int run = 0; run <= runs; ++run)
@@ -280,6 +270,8 @@ int MeasureDay(const std::string& root, const std::string& name, int runs) {
   std::ostringstream result;
   result << "bar " << bar.nMin << ' ' << bar.nMax << ' ' << bar.nPage << ' ' << ThumbPosition(box, 0.5) << ' '
          << ThumbPosition(box, 1.0) << '\n';
+  result << "focus " << (GetForegroundWindow() == form.Handle() ? "active" : "inactive") << ' '
+         << (GetFocus() == box ? "in_the_box" : "elsewhere") << '\n';
   result << "landed";
   for (Action action : kActions) result << ' ' << ActionName(action) << '=' << landed[action];
   result << '\n';
@@ -299,6 +291,7 @@ struct DayFigures {
   bool tooSlow = false;
   std::string bar;     // rows, page and the thumb positions
   std::string landed;  // where each action left the thumb
+  std::string focus;   // whether the window was active and the box focused
   std::map<std::string, double> cold;
   std::map<std::string, std::vector<double>> runs;
 
@@ -332,6 +325,10 @@ void MeasureInChild(const std::string& program, const std::string& root, const D
       std::snprintf(text, sizeof text, "%d positions, page %d, thumb middle %d, end %d", maximum - minimum + 1, page,
                     middle, end);
       figures.bar = text;
+      continue;
+    }
+    if (key == "focus") {
+      std::getline(fields, figures.focus);
       continue;
     }
     if (key == "landed") {
@@ -412,8 +409,8 @@ void PrintTable(const std::vector<Day>& days, const std::map<std::string, DayFig
     const auto print = [&day](const char* control, const std::map<std::string, DayFigures>& figures) {
       const auto found = figures.find(day.name);
       if (found == figures.end() || !found->second.measured) return;
-      std::printf("%-14s %-9s %s\n%-24s%s\n", day.name, control, found->second.bar.c_str(), "",
-                  found->second.landed.c_str());
+      std::printf("%-14s %-9s %s; window%s\n%-24s%s\n", day.name, control, found->second.bar.c_str(),
+                  found->second.focus.c_str(), "", found->second.landed.c_str());
     };
     print("view", view);
     print("EDIT", peer);
@@ -463,17 +460,9 @@ int Run(bool shortRun) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool shortRun = false;
-  int runs = 1;
-  std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--short") == 0)
-      shortRun = true;
-    else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
-      runs = std::max(1, std::atoi(argv[++i]));
-    else
-      arguments.push_back(argv[i]);
-  }
+  const bench::Arguments parsed = bench::ParseArguments(argc, argv);
+  const std::vector<std::string>& arguments = parsed.rest;
+  const int runs = parsed.runs;
   setvbuf(stdout, nullptr, _IONBF, 0);
   try {
     if (arguments.size() == 3 && arguments[0] == "--day") return MeasureDay(arguments[2] + "\\", arguments[1], runs);
@@ -481,7 +470,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "scroll_bench_system_edit is the peer that scroll_bench runs; run scroll_bench\n");
       return 2;
     }
-    return Run(shortRun);
+    return Run(parsed.shortRun);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "scroll_bench: %s\n", error.what());
     return 1;
