@@ -2,24 +2,25 @@
 // day and on huge ones, against the system's EDIT control doing the same on
 // the small day in the same run.
 //
-// The box is the first text box of the real main window, driven in-process
-// by window messages only, as the window system drives it: a repaint
-// (InvalidateRect), a click on the bar's down arrow (SB_LINEDOWN), a click
-// below the thumb (SB_PAGEDOWN), and a drag of the thumb to the middle and
-// to the end of the bar (SB_THUMBTRACK to the position, then
-// SB_THUMBPOSITION when it is let go). Each scroll ends with SB_ENDSCROLL,
-// as the bar sends it when the button goes up. An action's time runs until
-// the box is painted and every message it left behind has been handled: a
-// scroll bar set later, or a box invalidated for later, is still part of
-// what the user waits for. Under Wine, setting a scroll bar that redraws
-// costs 2 to 3 ms, often more than the text.
+// The box is the first text box of the real main window, in the active
+// window with the focus, driven in-process by window messages and mouse
+// input only, as the window system drives it: a repaint (InvalidateRect), a
+// click on the bar's down arrow (SB_LINEDOWN), a click below the thumb
+// (SB_PAGEDOWN), the thumb sent to the middle and to the end of the bar
+// (SB_THUMBTRACK to the position, then SB_THUMBPOSITION when it is let go),
+// and the thumb dragged there with the mouse. Each scroll ends with
+// SB_ENDSCROLL, as the bar sends it when the button goes up. An action's
+// time runs until the box is painted and every message it left behind has
+// been handled: a scroll bar set later, or a box invalidated for later, is
+// still part of what the user waits for. Under Wine, setting a scroll bar
+// that redraws costs milliseconds, often more than the text.
 //
 // Each action starts from the top of the text (SB_TOP, untimed), so a step
 // always moves. The thumb positions are read from the bar's range
-// (GetScrollInfo), so both controls are dragged to the same fraction of
-// their bar. A message carries 16 bits of position: a bar of more than
-// 65,535 positions cannot be dragged by message, and its thumb figures are
-// left out.
+// (GetScrollInfo), so both controls go to the same fraction of their bar. A
+// message carries 16 bits of position: on a bar of more than 65,535
+// positions only the mouse drag, which hands the control the full position,
+// is measured.
 //
 // Built twice: with the program's own text view (scroll_bench, which runs
 // the whole benchmark), and with the system's EDIT control
