@@ -454,7 +454,7 @@ int Run(bool shortRun) {
   }
 
   // The EDIT control takes seconds already on 1 MB: only the own view grows.
-  if (!kSystemEdit) Growth(bench, rootArgument, shortRun);
+  if constexpr (!kSystemEdit) Growth(bench, rootArgument, shortRun);
 
   // Stepping through small days: every step as the user sees it.
   {
