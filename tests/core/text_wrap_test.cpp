@@ -38,7 +38,7 @@ std::vector<std::string> Wrap(const std::string& line, int maxWidth) {
   return rows;
 }
 
-TEST(TextWrapTest, BreaksAtTheLastBlankOrElseAtTheLastCharacterThatFits) {
+TEST(TextWrapTest, BreaksAfterBlanksBetweenJapaneseCharactersOrElseAtTheLastCharacterThatFits) {
   struct Row {
     const char* name;
     std::string line;
@@ -78,8 +78,8 @@ TEST(TextWrapTest, BreaksAtTheLastBlankOrElseAtTheLastCharacterThatFits) {
       {"NUL is a blank", std::string("abc\0defg", 8), 30, {std::string("abc\0", 4), "defg"}},
       {"tab to the next stop", "a\tb", 30, {"a\tb"}},
       {"tab hangs like a blank", "abcde\tf", 30, {"abcde\t", "f"}},
-      {"Japanese after a blank", "ab \x82\xa0\x82\xa2\x82\xa4", 30,             // ab あいう
-       {"ab ", "\x82\xa0\x82\xa2", "\x82\xa4"}},
+      {"Japanese after a blank fills the row", "ab \x82\xa0\x82\xa2\x82\xa4", 30,  // ab あいう
+       {"ab \x82\xa0", "\x82\xa2\x82\xa4"}},
   };
   // clang-format on
   for (const Row& row : rows) {
