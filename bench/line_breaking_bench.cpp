@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/native_bench_main.h"
 #include "core/line_index.h"
 #include "core/text_wrap.h"
 
 namespace {
 
-bool g_short = false;
 constexpr int kBoxWidth = 528;
 
 void MeasureFont(unsigned firstCode, std::span<int> widths) {
@@ -94,23 +94,12 @@ void Register(const char* name, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<char*> args;
-  for (int i = 0; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--short")
-      g_short = true;
-    else
-      args.push_back(argv[i]);
-  }
-  const std::size_t scale = g_short ? 64 : 1;
-  Register("japanese_prose_1MB", JapaneseProse((1u << 20) / scale));
-  Register("english_prose_1MB", EnglishProse((1u << 20) / scale));
-  Register("one_16MB_line_without_a_break", std::string((16u << 20) / scale, 'a'));
-  Register("2MB_of_blanks", std::string((2u << 20) / scale, ' '));
-  Register("1MB_of_japanese_without_a_blank", Repeated("\x82\xa0\x82\xa2\x82\xa4\x81\x42", (1u << 20) / scale));
-
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunNativeBenchmarks(argc, argv, [](bool shortRun) {
+    const std::size_t scale = shortRun ? 64 : 1;
+    Register("japanese_prose_1MB", JapaneseProse((1u << 20) / scale));
+    Register("english_prose_1MB", EnglishProse((1u << 20) / scale));
+    Register("one_16MB_line_without_a_break", std::string((16u << 20) / scale, 'a'));
+    Register("2MB_of_blanks", std::string((2u << 20) / scale, ' '));
+    Register("1MB_of_japanese_without_a_blank", Repeated("\x82\xa0\x82\xa2\x82\xa4\x81\x42", (1u << 20) / scale));
+  });
 }

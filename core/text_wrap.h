@@ -67,8 +67,9 @@ class CharacterWidths {
 // place. Blanks hang past the edge instead of starting the next line. With
 // no allowed break, the line is cut at the last character that fits; it
 // holds at least one character, and a double-byte character is never
-// split. The cost is what the display line holds plus at most a box's
-// width of characters after it.
+// split. The cost is what the display line holds plus what follows it up
+// to the character that crosses the edge: never more than a box's width
+// of characters and the blanks among them.
 std::size_t DisplayLineEnd(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
                            CharacterWidths& widths);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/text_wrap.h"
+#include "tests/core/display_lines.h"
 #include "tests/core/shift_jis_text.h"
 
 namespace trinoke {
@@ -21,14 +22,7 @@ void MeasureFixedFont(unsigned firstCode, std::span<int> widths) {
 
 std::vector<std::string> Wrap(const std::string& line, int maxWidth) {
   CharacterWidths widths(MeasureFixedFont, 48);
-  std::vector<std::string> rows;
-  std::size_t from = 0;
-  do {
-    const std::size_t end = DisplayLineEnd(line, from, line.size(), maxWidth, widths);
-    rows.push_back(line.substr(from, end - from));
-    from = end;
-  } while (from < line.size());
-  return rows;
+  return test::DisplayLines(line, maxWidth, widths);
 }
 
 struct Case {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/shift_jis.h"
+#include "tests/core/display_lines.h"
 
 namespace trinoke {
 namespace {
@@ -25,17 +26,9 @@ void MeasureFakeFont(unsigned firstCode, std::span<int> widths) {
 
 CharacterWidths FakeFont() { return CharacterWidths(MeasureFakeFont, 24); }
 
-// The display lines of one text line, the way the view cuts them.
 std::vector<std::string> Wrap(const std::string& line, int maxWidth) {
   CharacterWidths widths = FakeFont();
-  std::vector<std::string> rows;
-  std::size_t from = 0;
-  do {
-    const std::size_t end = DisplayLineEnd(line, from, line.size(), maxWidth, widths);
-    rows.push_back(line.substr(from, end - from));
-    from = end;
-  } while (from < line.size());
-  return rows;
+  return test::DisplayLines(line, maxWidth, widths);
 }
 
 TEST(TextWrapTest, BreaksAfterBlanksBetweenJapaneseCharactersOrElseAtTheLastCharacterThatFits) {
