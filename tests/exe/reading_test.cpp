@@ -3,6 +3,7 @@
 // copied is what was seen selected.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -80,8 +81,6 @@ TEST(Reading, ADragHeldBelowTheBoxScrollsOnAndCopiesOnlyWhatWasShownSelected) {
   ASSERT_TRUE(WaitUntil([] { return !exe_test::ClipboardText().empty(); }));
   EXPECT_EQ(exe_test::ClipboardText(), day.substr(from, to - from));
 }
-
-}  // namespace
 
 // ---- Japanese text as the boxes show it ----------------------------------------
 
@@ -215,3 +214,77 @@ TEST(Reading, DoubleClickAndCtrlArrowsTakeRunsOfOneKindOfCharacter) {
         << SelectionOf(box).first - lineStart;
   }
 }
+
+// ---- scrolling as the system's controls do ------------------------------------
+
+void TurnWheelOver(POINT screen, int delta) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = MOUSEEVENTF_WHEEL;
+  input.mi.mouseData = static_cast<DWORD>(delta);
+  exe_test::MoveHeldButtonTo(screen);  // the wheel turns whatever lies under the pointer
+  SendInput(1, &input, sizeof input);
+}
+
+// Part of the box's client area as the screen shows it.
+std::vector<COLORREF> PixelsOf(HWND box, const RECT& area) {
+  std::vector<COLORREF> pixels;
+  POINT origin{0, 0};
+  ClientToScreen(box, &origin);
+  HDC screen = GetDC(nullptr);
+  for (LONG y = area.top; y < area.bottom; ++y)
+    for (LONG x = area.left; x < area.right; ++x) pixels.push_back(GetPixel(screen, origin.x + x, origin.y + y));
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+TEST(Reading, WholeRowsATouchpadsSmallWheelStepsAndTheThumbAtItsPlace) {
+  Sandbox sandbox;
+  // A hundred lines of different lengths, some of them wrapped.
+  std::string day;
+  for (int line = 1; line <= 100; ++line)
+    day += "line " + std::to_string(line) + " " + std::string(static_cast<std::size_t>(line % 7) * 30, 'w') + "\r\n";
+  sandbox.WriteDayFile(exe_test::Today(), day);
+  Program program(sandbox);
+  const MainWindow main(program, program.ShownMainWindow());
+  program.Activate();
+  const HWND box = main.memo1;
+  ASSERT_TRUE(program.FocusComesTo(box));
+
+  RECT client{};
+  GetClientRect(box, &client);
+  const auto yOf = [&](LRESULT offset) { return static_cast<short>(HIWORD(Ask(box, EM_POSFROMCHAR, offset))); };
+  const int top = yOf(0);
+  const int lineHeight = yOf(Ask(box, EM_LINEINDEX, 1)) - top;
+  ASSERT_GT(lineHeight, 0);
+  const int rows = (client.bottom - top) / lineHeight;
+  const LONG rowsBottom = top + rows * lineHeight;
+  ASSERT_LT(rowsBottom, client.bottom);
+  // Under the last whole row only the background shows: no glyph tops of a
+  // row cut in half.
+  ASSERT_TRUE(WaitUntil([&] {
+    const std::vector<COLORREF> strip = PixelsOf(box, {0, rowsBottom, client.right, client.bottom});
+    return std::all_of(strip.begin(), strip.end(), [](COLORREF pixel) { return pixel == RGB(255, 255, 255); });
+  })) << "the strip under row "
+      << rows << " is not plain";
+
+  // A touchpad's small deltas add up: a third of a notch is a row at three
+  // rows a notch.
+  UINT perNotch = 3;
+  SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &perNotch, 0);
+  ASSERT_TRUE(perNotch > 0 && perNotch < static_cast<UINT>(WHEEL_DELTA));
+  const POINT overBox = OnScreen(box, {client.right / 2, client.bottom / 2});
+  for (LRESULT row = 1; row <= 3; ++row) {
+    TurnWheelOver(overBox, -WHEEL_DELTA / static_cast<int>(perNotch));
+    EXPECT_TRUE(WaitUntil([&] { return Ask(box, EM_GETFIRSTVISIBLELINE) == row; })) << Ask(box, EM_GETFIRSTVISIBLELINE);
+  }
+
+  // The thumb half way down shows the row half way down the text.
+  const LRESULT lines = Ask(box, EM_GETLINECOUNT);
+  const auto middle = static_cast<WORD>((lines - rows) / 2);
+  Ask(box, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, middle));
+  Ask(box, WM_VSCROLL, SB_ENDSCROLL);
+  EXPECT_EQ(Ask(box, EM_GETFIRSTVISIBLELINE), middle) << "of " << lines << " display lines";
+}
+
+}  // namespace
