@@ -37,7 +37,6 @@ const std::array<win::ControlDefinition, 2> kControls{{
 // clang-format on
 
 const win::FormDefinition kDefinition{
-    "TextViewTest",
     "Text view test",
     0,
     0,
