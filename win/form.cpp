@@ -211,7 +211,7 @@ void TForm::EraseBackground(HDC dc) {
   // them out keeps them from flickering when the form repaints.
   const int saved = SaveDC(dc);
   for (const auto& control : controls_) {
-    if (!control->NeedsFormBackground()) continue;
+    if (control->NeedsFormBackground()) continue;
     RECT bounds;
     GetWindowRect(control->Handle(), &bounds);
     MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&bounds), 2);

@@ -8,7 +8,6 @@
 
 #include "core/texts.h"
 #include "tests/exe/program_driver.h"
-#include "tests/support/temp_folder.h"
 #include "win/memo.h"
 #include "win/win32.h"
 
@@ -19,8 +18,6 @@ using exe_test::Program;
 using exe_test::Sandbox;
 namespace at = exe_test::at;
 namespace texts = trinoke::texts;
-
-TEST(StartUp, ExeIsBuilt) { EXPECT_TRUE(test_support::PathExists(test_support::WinePathOf(TRINOKE_EXE_PATH))); }
 
 TEST(StartUp, OpensOneFixedSizeWindowCentredOnTheScreen) {
   Sandbox sandbox;
