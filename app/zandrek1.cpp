@@ -26,10 +26,6 @@ namespace {
 constexpr char kFamilyKey[] = "Software\\Vellorin\\Kestova";
 constexpr char kSection[] = "Today";
 
-// The largest day file shown: three of them fit in the memory of a small
-// machine and are read and shown within a moment (docs/BENCHMARKS.md).
-constexpr std::uint64_t kLargestDayFile = std::uint64_t{256} << 20;
-
 trinoke::TColor ReadColor(const win::TRegIniFile& registry, const char* name, trinoke::TColor fallback) {
   return static_cast<trinoke::TColor>(registry.ReadInteger(kSection, name, static_cast<std::int32_t>(fallback)));
 }

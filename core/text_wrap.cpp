@@ -49,6 +49,10 @@ std::size_t DisplayLineEnd(std::string_view text, std::size_t from, std::size_t 
   while (i < lineEnd) {
     const auto byte = static_cast<unsigned char>(text[i]);
     if (IsBlankByte(byte)) {
+      // Blanks hang past the right edge, but a box width at the most: a
+      // day of millions of blanks (a file of zeros) would otherwise be one
+      // display line, measured whole at every paint.
+      if (x >= 2 * maxWidth && i > from) return i;
       x += widths.Advance(byte, x);
       ++i;
       afterBlank = i;

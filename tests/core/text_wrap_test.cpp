@@ -56,6 +56,8 @@ TEST(TextWrapTest, BreaksAtTheLastBlankOrElseAtTheLastCharacterThatFits) {
       {"blank early, then too long a word", "a bcdefgh", 30, {"a ", "bcdef", "gh"}},
       {"blanks hang past the edge", "abc    de", 30, {"abc    ", "de"}},
       {"trailing blanks stay on the line", "abcde     ", 30, {"abcde     "}},
+      {"blanks hang a box width past the edge at the most", "ab" + std::string(30, ' '), 30,
+       {"ab" + std::string(16, ' '), std::string(14, ' ')}},
       {"leading blanks", "   abcdefgh", 30, {"   ", "abcde", "fgh"}},
       {"wide letters", "WWWa", 30, {"WWW", "a"}},
       {"wider than the box: one character a line", "abc", 5, {"a", "b", "c"}},
