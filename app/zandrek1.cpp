@@ -160,7 +160,7 @@ void TZandrekform::LoadSettings() {
       default:
         break;  // any other mode keeps what the previous refresh left
     }
-    if (wallpaper_.Generation() != pictureBefore) InvalidateRect(Handle(), nullptr, TRUE);
+    if (wallpaper_.Generation() != pictureBefore) BackgroundChanged();
   }
 
   const std::string settingsFile = GetIniPath() + kSettingsFileName;

@@ -99,7 +99,13 @@ void TForm::SetColor(trinoke::TColor color) {
   if (color == color_) return;
   color_ = color;
   for (const auto& control : controls_) control->ParentChanged();
-  InvalidateRect(Handle(), nullptr, TRUE);
+  BackgroundChanged();
+}
+
+void TForm::BackgroundChanged() {
+  // The form does not clip its children: the labels and tool buttons drawn
+  // on its surface are drawn again over the new background.
+  RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 TControl* TForm::FindComponent(std::string_view name) const {

@@ -54,6 +54,8 @@ class TForm : public Window {
   // Paints the window's background in place of the plain colour; returns
   // false to fall back to the colour.
   std::function<bool(HDC, const RECT&)> BackgroundPainter;
+  // What BackgroundPainter paints has changed: the window is drawn again.
+  void BackgroundChanged();
 
   void SetMainForm(bool isMain) { isMain_ = isMain; }
   void SelectNext(bool forward);
