@@ -31,8 +31,9 @@ bool Struck();
 // strikes. Only an instrumented exe reads it.
 void ArmFromEnvironment();
 #else
-// The program as shipped: nothing is counted and nothing can be armed.
-constexpr bool Strike(FaultPoint) { return false; }
+// The program as shipped: nothing is counted and nothing can be armed; the
+// compiler takes the call out.
+inline bool Strike(FaultPoint) { return false; }
 #endif
 
 }  // namespace faults

@@ -34,11 +34,13 @@ class Handle {
   // holder stays empty, as if the system had failed to make it.
   explicit Handle(Type raw) : raw_(raw) {
     if (!*this) return;
-    if (Traits::kFaultPoint != FaultPoint::None && faults::Strike(Traits::kFaultPoint)) {
-      Traits::Delete(raw_);
-      raw_ = Traits::Empty();
-      SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-      return;
+    if constexpr (Traits::kFaultPoint != FaultPoint::None) {
+      if (faults::Strike(Traits::kFaultPoint)) {
+        Traits::Delete(raw_);
+        raw_ = Traits::Empty();
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return;
+      }
     }
     Count(+1);
   }
