@@ -105,38 +105,23 @@ class Handle {
   Type raw_ = Traits::Empty();
 };
 
-template <typename Object>
-struct GdiObjectTraits {
+// Traits of a handle whose empty value is null, given back by `release`.
+template <typename Object, HandleKind kind, FaultPoint faultPoint, auto release>
+struct NullEmptyTraits {
   using Type = Object;
-  static constexpr HandleKind kKind = HandleKind::GdiObject;
-  static constexpr FaultPoint kFaultPoint = FaultPoint::GdiObject;
+  static constexpr HandleKind kKind = kind;
+  static constexpr FaultPoint kFaultPoint = faultPoint;
   static Type Empty() { return nullptr; }
-  static bool Delete(Type object) { return DeleteObject(object) != FALSE; }
+  static bool Delete(Type object) { return release(object); }
 };
 
-struct MemoryDcTraits {
-  using Type = HDC;
-  static constexpr HandleKind kKind = HandleKind::MemoryDc;
-  static constexpr FaultPoint kFaultPoint = FaultPoint::GdiObject;
-  static Type Empty() { return nullptr; }
-  static bool Delete(Type dc) { return DeleteDC(dc) != FALSE; }
-};
+inline bool DeleteGdiObject(HGDIOBJ object) { return DeleteObject(object) != FALSE; }
+inline bool DeleteMemoryDc(HDC dc) { return DeleteDC(dc) != FALSE; }
+inline bool DeleteIcon(HICON icon) { return DestroyIcon(icon) != FALSE; }
+inline bool CloseKey(HKEY key) { return RegCloseKey(key) == ERROR_SUCCESS; }
 
-struct IconTraits {
-  using Type = HICON;
-  static constexpr HandleKind kKind = HandleKind::Icon;
-  static constexpr FaultPoint kFaultPoint = FaultPoint::GdiObject;
-  static Type Empty() { return nullptr; }
-  static bool Delete(Type icon) { return DestroyIcon(icon) != FALSE; }
-};
-
-struct RegistryKeyTraits {
-  using Type = HKEY;
-  static constexpr HandleKind kKind = HandleKind::RegistryKey;
-  static constexpr FaultPoint kFaultPoint = FaultPoint::None;
-  static Type Empty() { return nullptr; }
-  static bool Delete(Type key) { return RegCloseKey(key) == ERROR_SUCCESS; }
-};
+template <typename Object>
+using GdiObjectTraits = NullEmptyTraits<Object, HandleKind::GdiObject, FaultPoint::GdiObject, &DeleteGdiObject>;
 
 // CreateFile's failure is INVALID_HANDLE_VALUE, not a null handle.
 struct FileTraits {
@@ -162,9 +147,9 @@ struct ComTraits {
 using OwnedFont = Handle<GdiObjectTraits<HFONT>>;
 using OwnedBrush = Handle<GdiObjectTraits<HBRUSH>>;
 using OwnedBitmap = Handle<GdiObjectTraits<HBITMAP>>;
-using OwnedMemoryDc = Handle<MemoryDcTraits>;
-using OwnedIcon = Handle<IconTraits>;
-using OwnedKey = Handle<RegistryKeyTraits>;
+using OwnedMemoryDc = Handle<NullEmptyTraits<HDC, HandleKind::MemoryDc, FaultPoint::GdiObject, &DeleteMemoryDc>>;
+using OwnedIcon = Handle<NullEmptyTraits<HICON, HandleKind::Icon, FaultPoint::GdiObject, &DeleteIcon>>;
+using OwnedKey = Handle<NullEmptyTraits<HKEY, HandleKind::RegistryKey, FaultPoint::None, &CloseKey>>;
 using OwnedFile = Handle<FileTraits>;
 template <typename Interface>
 using ComPtr = Handle<ComTraits<Interface>>;
