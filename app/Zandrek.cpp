@@ -3,11 +3,16 @@
 #include "app/zandrek1.h"
 #include "core/texts.h"
 #include "win/application.h"
+#include "win/fault_injection.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+#ifdef TRINOKE_INSTRUMENTED
+  // Only the tests' build of the program can be told to fail on purpose.
+  win::faults::ArmFromEnvironment();
+#endif
   win::Application.Initialize();
   win::Application.Title = trinoke::texts::kApplicationTitle;
-  Zandrekform = &win::Application.CreateForm<TZandrekform>();
+  Zandrekform = win::Application.CreateForm<TZandrekform>();
   win::Application.Run();
-  return 0;
+  return win::Application.ExitCode();
 }

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr char kSettingsFileName[] = "Kestova.ini";
-
 void AppendBackslashIfMissing(std::string& folder) {
   if (folder.empty() || folder.back() != '\\') folder += '\\';
 }

@@ -1,11 +1,17 @@
 #include "app/zandrek1.h"
 
 #include <array>
+#include <cstdint>
+#include <exception>
+#include <new>
 #include <string>
 
 #include "app/inipath.h"
 #include "core/diary_text.h"
+#include "core/exceptions.h"
+#include "core/on_error.h"
 #include "win/clock.h"
+#include "win/fault_injection.h"
 #include "win/file_system.h"
 #include "win/ini_file.h"
 #include "win/locale_names.h"
@@ -19,7 +25,6 @@ namespace {
 
 constexpr char kFamilyKey[] = "Software\\Vellorin\\Kestova";
 constexpr char kSection[] = "Today";
-constexpr char kSettingsFileName[] = "Kestova.ini";
 
 trinoke::TColor ReadColor(const win::TRegIniFile& registry, const char* name, trinoke::TColor fallback) {
   return static_cast<trinoke::TColor>(registry.ReadInteger(kSection, name, static_cast<std::int32_t>(fallback)));
@@ -103,7 +108,17 @@ void TZandrekform::ShowDays() {
   // Each box is drawn once with its new day, not emptied and then filled.
   const win::TMemoUpdate updating{Memo1, Memo2, Memo3};
   for (const Row& row : rows) row.memo->Clear();
-  for (const Row& row : rows) LoadDayFile(trinoke::DayFileName(DataPath, row.day), *row.memo);
+  // A day too large to show leaves its own box empty while the other rows
+  // are still filled; its error is raised once they are.
+  std::exception_ptr tooLarge;
+  for (const Row& row : rows) {
+    try {
+      LoadDayFile(trinoke::DayFileName(DataPath, row.day), *row.memo);
+    } catch (const trinoke::EFileTooLarge&) {
+      if (!tooLarge) tooLarge = std::current_exception();
+    }
+  }
+  if (tooLarge) std::rethrow_exception(tooLarge);
 }
 
 void TZandrekform::LoadSettings() {
@@ -145,7 +160,7 @@ void TZandrekform::LoadSettings() {
       default:
         break;  // any other mode keeps what the previous refresh left
     }
-    if (wallpaper_.Generation() != pictureBefore) InvalidateRect(Handle(), nullptr, TRUE);
+    if (wallpaper_.Generation() != pictureBefore) BackgroundChanged();
   }
 
   const std::string settingsFile = GetIniPath() + kSettingsFileName;
@@ -155,20 +170,26 @@ void TZandrekform::LoadSettings() {
 void TZandrekform::LoadDayFile(const std::string& fileName, win::TMemo& memo) {
   if (win::FileExists(fileName)) {
     trinoke::DiaryTextBuilder diary;
-    try {
-      win::ReadFileInPieces(
-          fileName, [&diary](std::string_view piece) { return diary.Feed(piece); },
-          [&diary](std::uint64_t size) {
-            // The text is about as long as the file (a file of CR-only
-            // lines gains a byte a line); a size that does not fit in
-            // memory is left to the reading to find out.
-            if (size <= (std::uint64_t{1} << 30)) diary.Reserve(static_cast<std::size_t>(size));
-          });
-    } catch (...) {
-      // The lines read before the error stay in the text box.
+    // The lines read before an error stay shown.
+    const trinoke::OnError showLinesRead([&diary, &memo] {
       if (diary.LineCount() > 0) memo.AppendLines(diary.TakeText());
-      throw;
-    }
+    });
+    std::uint64_t bytesRead = 0;
+    win::ReadFileInPieces(
+        fileName,
+        [&diary, &bytesRead](std::string_view piece) {
+          // A file that grows while it is read is held to the same limit.
+          bytesRead += piece.size();
+          if (bytesRead > kLargestDayFile) throw trinoke::EFileTooLarge();
+          return diary.Feed(piece);
+        },
+        [&diary](std::uint64_t size) {
+          if (size > kLargestDayFile) throw trinoke::EFileTooLarge();
+          // The text is about as long as the file (a file of CR-only lines
+          // gains a byte a line): it grows in place then.
+          if (win::faults::Strike(win::FaultPoint::DayText)) throw std::bad_alloc();
+          diary.Reserve(static_cast<std::size_t>(size));
+        });
     diary.Finish();
     if (diary.LineCount() > 0) memo.AppendLines(diary.TakeText());
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -49,6 +50,11 @@ class TZandrekform : public win::TForm {
   TodaySource today_;
   win::Wallpaper wallpaper_;
 };
+
+// The largest day file shown; a larger one is refused with a message. Three
+// of them fit in the memory of a small machine and are read and shown within
+// a moment (docs/BENCHMARKS.md).
+inline constexpr std::uint64_t kLargestDayFile = std::uint64_t{256} << 20;
 
 // The displayed day.
 extern trinoke::CalendarDate CurrentDate;

@@ -3,6 +3,7 @@
 // box texts are placeholders that the first refresh replaces.
 #include <array>
 
+#include "app/res/resource.h"
 #include "app/zandrek1.h"
 #include "core/texts.h"
 
@@ -37,13 +38,10 @@ const std::array<win::ControlDefinition, 15> kControls{{
 }};
 // clang-format on
 
-constexpr int kMainIcon = 1;
-
 }  // namespace
 
 const win::FormDefinition& ZandrekformDefinition() {
   static const win::FormDefinition definition{
-      "Zandrekform",
       texts::kApplicationTitle,
       200,
       107,
@@ -51,7 +49,7 @@ const win::FormDefinition& ZandrekformDefinition() {
       423,
       win::FontSpec{texts::kWindowFontFace, SHIFTJIS_CHARSET, 12, clWindowText},
       clBtnFace,
-      kMainIcon,
+      IDI_MAIN_ICON,
       kControls,
   };
   return definition;

@@ -1,5 +1,6 @@
 #include "core/diary_text.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace trinoke {
@@ -153,10 +154,9 @@ void DiaryTextBuilder::AppendShown(const char* begin, const char* end) {
 
 void DiaryTextBuilder::BlankNuls(std::size_t from) {
   // The bytes just appended are still in the cache: turning NUL into a
-  // blank here costs no second pass over the text.
-  char* const data = text_.data();
-  const char* const last = data + text_.size();
-  for (char* nul = data + from; (nul = const_cast<char*>(Find(nul, last, '\0'))) != nullptr; ++nul) *nul = ' ';
+  // blank here costs no second pass over the text. One pass over them, not
+  // a search from each NUL to the next: a file of zeros is all NULs.
+  std::replace(text_.begin() + static_cast<std::ptrdiff_t>(from), text_.end(), '\0', ' ');
 }
 
 void DiaryTextBuilder::OpenLine() {

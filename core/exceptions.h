@@ -33,4 +33,10 @@ class ERegistryException : public Exception {
   using Exception::Exception;
 };
 
+// A day file larger than the program shows.
+class EFileTooLarge : public Exception {
+ public:
+  EFileTooLarge();
+};
+
 }  // namespace trinoke

@@ -44,8 +44,6 @@ class CharacterWidths {
   // The width of the character when it starts at x (from the row's start).
   int Advance(unsigned code, int x) { return code == '\t' ? tabWidth_ - x % tabWidth_ : Width(code); }
 
-  int TabWidth() const { return tabWidth_; }
-
  private:
   struct Block {
     std::array<int, 256> widths{};

@@ -32,6 +32,18 @@ inline constexpr char kRegistryTypeErrorFormat[] =                    // '%s' �
 inline constexpr char kRegistryReadErrorFormat[] =  // '%s' の取得に失敗しました
     "'%s' \x82\xcc\x8e\xe6\x93\xbe\x82\xc9\x8e\xb8\x94s\x82\xb5\x82\xdc\x82\xb5\x82\xbd";
 
+// A day file larger than the program shows, and memory that cannot be had.
+inline constexpr char kFileTooLarge[] =  // ﾌｧｲﾙが大きすぎます
+    "\xcc\xa7\xb2\xd9\x82\xaa\x91\xe5\x82\xab\x82\xb7\x82\xac\x82\xdc\x82\xb7";
+inline constexpr char kOutOfMemory[] =  // ﾒﾓﾘが不足しています
+    "\xd2\xd3\xd8\x82\xaa\x95s\x91\xab\x82\xb5\x82\xc4\x82\xa2\x82\xdc\x82\xb7";
+
+// Errors a user meets only when the system has run out of windows or GDI
+// objects, or when a window definition lacks a control the code names.
+inline constexpr char kWindowNotCreated[] = "The window cannot be created";
+inline constexpr char kFontNotMade[] = "The font cannot be created";
+inline constexpr char kMissingControl[] = "Missing control in the window definition";
+
 inline constexpr char kWindowFontFace[] =
     "\x82l\x82r \x82o\x83S\x83V\x83"
     "b\x83N";  // ＭＳ Ｐゴシック

@@ -40,7 +40,6 @@ class WrappedText {
   // A new font or width: everything is laid out again. averageWidth is the
   // pixels an average byte takes, for the estimates.
   void SetLayout(CharacterWidths* widths, int wrapWidth, int averageWidth);
-  CharacterWidths& Widths() const { return *widths_; }
 
   std::size_t RowStart(RowPosition position);
   // Where the next display line of the same text line starts, or the line's

@@ -28,10 +28,6 @@ trap trinoke_stop_display EXIT
 echo "Preparing a fresh Wine prefix in $WINEPREFIX"
 trinoke_new_wineprefix
 
-# The soak test's refresh count: ten thousand when asked for, fewer by
-# default to keep the suite short under Wine.
-export TRINOKE_SOAK_STEPS="${TRINOKE_SOAK_STEPS:-1000}"
-
 mkdir -p "$root/build/all"
 cat >"$root/build/all/CTestTestfile.cmake" <<CTEST
 subdirs("$root/build/native")

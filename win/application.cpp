@@ -4,6 +4,7 @@
 
 #include "core/exceptions.h"
 #include "core/message_text.h"
+#include "core/texts.h"
 #include "win/form.h"
 
 namespace win {
@@ -56,20 +57,45 @@ bool TApplication::PreTranslate(const MSG& message) {
   }
 }
 
-void TApplication::HandleException(std::exception_ptr error) {
-  std::string message;
+void TApplication::FailStart(std::exception_ptr error) noexcept {
+  HandleException(error);
+  exitCode_ = 1;
+}
+
+namespace {
+
+const std::string outOfMemoryText = trinoke::MessageBoxText(trinoke::texts::kOutOfMemory);
+
+std::string MessageOf(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
   } catch (const trinoke::Exception& known) {
-    message = known.Message();
+    return known.Message();
+  } catch (const std::bad_alloc&) {
+    return trinoke::texts::kOutOfMemory;
   } catch (const std::exception& other) {
-    message = other.what();
+    return other.what();
   } catch (...) {
-    message.clear();
+    return std::string();
   }
-  const std::string text = trinoke::MessageBoxText(message);
+}
+
+}  // namespace
+
+void TApplication::HandleException(std::exception_ptr error) noexcept {
   HWND owner = mainForm_ ? mainForm_->Handle() : nullptr;
-  MessageBoxA(owner, text.c_str(), Title.c_str(), MB_OK | MB_ICONERROR);
+  try {
+    const std::string text = trinoke::MessageBoxText(MessageOf(error));
+    if (OnException) {
+      OnException(text);
+      return;
+    }
+    MessageBoxA(owner, text.c_str(), Title.c_str(), MB_OK | MB_ICONERROR);
+  } catch (...) {
+    // Not even the message's text could be had: the box says why in words
+    // made while memory was still there.
+    MessageBoxA(owner, outOfMemoryText.c_str(), trinoke::texts::kApplicationTitle, MB_OK | MB_ICONERROR);
+  }
 }
 
 }  // namespace win

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,11 +20,20 @@ class TApplication {
   std::string Title;
 
   // Creates the main form; the form's creation event runs inside, and an
-  // error raised there is reported before the form is first shown.
+  // error raised there is reported before the form is first shown. An error
+  // while the form or its controls are made is reported too, and then the
+  // program ends with a failure exit code: it has no window to go on with.
+  // nullptr then.
   template <typename Form, typename... Args>
-  Form& CreateForm(Args&&... args) {
-    auto form = std::make_unique<Form>(std::forward<Args>(args)...);
-    Form& result = *form;
+  Form* CreateForm(Args&&... args) {
+    std::unique_ptr<Form> form;
+    try {
+      form = std::make_unique<Form>(std::forward<Args>(args)...);
+    } catch (...) {
+      FailStart(std::current_exception());
+      return nullptr;
+    }
+    Form* result = form.get();
     AdoptMainForm(std::move(form));
     return result;
   }
@@ -32,10 +42,14 @@ class TApplication {
   // loop until the main form is closed.
   void Run();
 
-  // Shows the error in the modal "Trinoke" box; the program carries on.
-  void HandleException(std::exception_ptr error);
+  // What the program returns: 0, or 1 when it could not start.
+  int ExitCode() const { return exitCode_; }
 
-  TForm* MainForm() const { return mainForm_.get(); }
+  // Shows the error in the modal "Trinoke" box; the program carries on.
+  void HandleException(std::exception_ptr error) noexcept;
+
+  // When set, gets the text of each error in place of the box.
+  std::function<void(const std::string& text)> OnException;
 
   // The show command for the main form's first showing, from the way the
   // program was started.
@@ -43,9 +57,11 @@ class TApplication {
 
  private:
   void AdoptMainForm(std::unique_ptr<TForm> form);
+  void FailStart(std::exception_ptr error) noexcept;
   bool PreTranslate(const MSG& message);
 
   std::unique_ptr<TForm> mainForm_;
+  int exitCode_ = 0;
 };
 
 extern TApplication Application;

@@ -7,27 +7,18 @@ COLORREF ToColorRef(trinoke::TColor color) {
   return static_cast<COLORREF>(color & 0x00FFFFFFu);
 }
 
-SolidBrush::~SolidBrush() { Release(); }
-
-void SolidBrush::Release() {
-  if (owned_ && brush_ != nullptr) DeleteObject(brush_);
-  brush_ = nullptr;
-  owned_ = false;
-}
-
-HBRUSH SolidBrush::Get(trinoke::TColor color) {
-  if (brush_ != nullptr && color == color_) return brush_;
-  Release();
-  color_ = color;
-  // The system's own brushes follow a change of the system colours.
-  HBRUSH system = trinoke::IsSystemColor(color) ? GetSysColorBrush(trinoke::SystemColorIndex(color)) : nullptr;
-  if (system != nullptr) {
-    brush_ = system;
-  } else {
-    brush_ = CreateSolidBrush(ToColorRef(color));
-    owned_ = true;
+HBRUSH SolidBrush::Get(trinoke::TColor color, HDC dc) {
+  if (color_ != color) {
+    color_ = color;
+    owned_.Reset();
+    // The system's own brushes follow a change of the system colours.
+    system_ = trinoke::IsSystemColor(color) ? GetSysColorBrush(trinoke::SystemColorIndex(color)) : nullptr;
   }
-  return brush_;
+  if (system_ != nullptr) return system_;
+  if (!owned_) owned_ = OwnedBrush(CreateSolidBrush(ToColorRef(color)));
+  if (owned_) return owned_.Get();
+  SetDCBrushColor(dc, ToColorRef(color));
+  return static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
 }
 
 }  // namespace win

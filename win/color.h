@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "core/color.h"
-#include "win/win32.h"
+#include "win/handle.h"
 
 namespace win {
 
@@ -12,19 +14,15 @@ COLORREF ToColorRef(trinoke::TColor color);
 // A solid brush for one colour, replaced whenever the colour changes.
 class SolidBrush {
  public:
-  SolidBrush() = default;
-  SolidBrush(const SolidBrush&) = delete;
-  SolidBrush& operator=(const SolidBrush&) = delete;
-  ~SolidBrush();
-
-  HBRUSH Get(trinoke::TColor color);
+  // A brush of that colour for painting on dc. When the system can make no
+  // brush, the DC's own brush is set to the colour and given instead: the
+  // area is still painted in its colour, and the next call tries again.
+  HBRUSH Get(trinoke::TColor color, HDC dc);
 
  private:
-  void Release();
-
-  HBRUSH brush_ = nullptr;
-  trinoke::TColor color_ = 0;
-  bool owned_ = false;
+  std::optional<trinoke::TColor> color_;
+  HBRUSH system_ = nullptr;  // the system's own, not ours to delete
+  OwnedBrush owned_;
 };
 
 }  // namespace win

@@ -12,7 +12,7 @@ TControl::TControl(TForm& owner, const ControlDefinition& definition)
                      definition.top + definition.height},
       ownColor_(definition.color) {
   if (definition.font != nullptr) {
-    ownFont_ = std::make_unique<Font>(*definition.font);
+    ownFont_ = MakeFont(*definition.font);
     ownFontColor_ = definition.font->color;
   }
 }
@@ -20,6 +20,7 @@ TControl::TControl(TForm& owner, const ControlDefinition& definition)
 trinoke::TColor TControl::Color() const { return ownColor_ ? *ownColor_ : owner_.Color(); }
 
 void TControl::SetColor(trinoke::TColor color) {
+  if (ownColor_ == color) return;
   ownColor_ = color;
   ColorsChanged();
 }
@@ -27,6 +28,7 @@ void TControl::SetColor(trinoke::TColor color) {
 trinoke::TColor TControl::FontColor() const { return ownFontColor_ ? *ownFontColor_ : owner_.Font().color; }
 
 void TControl::SetFontColor(trinoke::TColor color) {
+  if (ownFontColor_ == color) return;
   ownFontColor_ = color;
   ColorsChanged();
 }
@@ -39,9 +41,9 @@ std::string TControl::Text() const {
   return text;
 }
 
-HFONT TControl::FontHandle() const { return ownFont_ ? ownFont_->Handle() : owner_.FontHandle(); }
+HFONT TControl::FontHandle() const { return ownFont_ ? ownFont_.Get() : owner_.FontHandle(); }
 
-HBRUSH TControl::BackgroundBrush() { return brush_.Get(Color()); }
+HBRUSH TControl::BackgroundBrush(HDC dc) { return brush_.Get(Color(), dc); }
 
 bool TControl::Reflect(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 

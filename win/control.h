@@ -1,7 +1,6 @@
 #pragma once
 
-#include <functional>
-#include <memory>
+#include <optional>
 #include <string>
 
 #include "core/color.h"
@@ -33,9 +32,10 @@ class TControl : public Window {
   // WM_CTLCOLORSTATIC, WM_CTLCOLOREDIT), handed back to it.
   virtual bool Reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
-  // Draws on the form's surface itself (labels, tool buttons) rather than
-  // covering it with an opaque window of its own.
-  virtual bool IsGraphic() const { return false; }
+  // The form paints its background under this control: it draws on the
+  // form's surface (labels, tool buttons) rather than covering it with an
+  // opaque window of its own (text boxes, the push button).
+  virtual bool NeedsFormBackground() const { return false; }
 
   // The form's colour or font changed.
   virtual void ParentChanged();
@@ -44,7 +44,7 @@ class TControl : public Window {
   TControl(TForm& owner, const ControlDefinition& definition);
 
   HFONT FontHandle() const;
-  HBRUSH BackgroundBrush();
+  HBRUSH BackgroundBrush(HDC dc);
   RECT DefinedBounds() const { return definedBounds_; }
   virtual void ColorsChanged();
 
@@ -53,7 +53,7 @@ class TControl : public Window {
   std::string name_;
   int tabOrder_;
   RECT definedBounds_;
-  std::unique_ptr<Font> ownFont_;
+  OwnedFont ownFont_;  // none: the form's
   std::optional<trinoke::TColor> ownColor_;
   std::optional<trinoke::TColor> ownFontColor_;
   SolidBrush brush_;

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "core/exceptions.h"
+#include "win/fault_injection.h"
+#include "win/handle.h"
 #include "win/system_function.h"
 #include "win/win32.h"
 
@@ -13,25 +15,13 @@ namespace {
 
 constexpr DWORD kPieceSize = 1 << 16;
 
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  ~FileHandle() {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+BOOL ReadPiece(HANDLE file, char* piece, DWORD& read) {
+  if (faults::Strike(FaultPoint::FileRead)) {
+    SetLastError(ERROR_READ_FAULT);
+    return FALSE;
   }
-  HANDLE Get() const { return handle_; }
-  // Closes and reports a failure to close, which a destructor cannot.
-  void Close() {
-    HANDLE handle = handle_;
-    handle_ = INVALID_HANDLE_VALUE;
-    if (!CloseHandle(handle)) throw trinoke::EInOutError(GetLastError());
-  }
-
- private:
-  HANDLE handle_;
-};
+  return ReadFile(file, piece, kPieceSize, &read, nullptr);
+}
 
 }  // namespace
 
@@ -78,19 +68,20 @@ std::optional<std::string> ApplicationDataFolder() {
 
 void ReadFileInPieces(const std::string& path, const std::function<bool(std::string_view)>& consume,
                       const std::function<void(std::uint64_t)>& sized) {
-  FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (file.Get() == INVALID_HANDLE_VALUE) throw trinoke::EInOutError(GetLastError());
+  OwnedFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file) throw trinoke::EInOutError(GetLastError());
   LARGE_INTEGER size{};
   if (sized && GetFileSizeEx(file.Get(), &size)) sized(static_cast<std::uint64_t>(size.QuadPart));
   std::vector<char> piece(kPieceSize);
   for (;;) {
     DWORD read = 0;
-    if (!ReadFile(file.Get(), piece.data(), kPieceSize, &read, nullptr)) throw trinoke::EInOutError(GetLastError());
+    if (!ReadPiece(file.Get(), piece.data(), read)) throw trinoke::EInOutError(GetLastError());
     if (read == 0) break;
     if (!consume(std::string_view(piece.data(), read))) break;
   }
-  file.Close();
+  // A failed close is reported too, which a destructor could not do.
+  if (!file.Close()) throw trinoke::EInOutError(GetLastError());
 }
 
 }  // namespace win

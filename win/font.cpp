@@ -1,8 +1,11 @@
 #include "win/font.h"
 
+#include "core/exceptions.h"
+#include "core/texts.h"
+
 namespace win {
 
-Font::Font(const FontSpec& spec) {
+OwnedFont MakeFont(const FontSpec& spec) {
   LOGFONTA logFont{};
   // A negative height asks for the character height rather than the cell's.
   logFont.lfHeight = -spec.height;
@@ -13,11 +16,9 @@ Font::Font(const FontSpec& spec) {
   logFont.lfQuality = DEFAULT_QUALITY;
   logFont.lfPitchAndFamily = DEFAULT_PITCH;
   lstrcpynA(logFont.lfFaceName, spec.face.c_str(), LF_FACESIZE);
-  handle_ = CreateFontIndirectA(&logFont);
-}
-
-Font::~Font() {
-  if (handle_ != nullptr) DeleteObject(handle_);
+  OwnedFont font(CreateFontIndirectA(&logFont));
+  if (!font) throw trinoke::Exception(trinoke::texts::kFontNotMade);
+  return font;
 }
 
 }  // namespace win

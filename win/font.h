@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/color.h"
-#include "win/win32.h"
+#include "win/handle.h"
 
 namespace win {
 
@@ -16,18 +16,8 @@ struct FontSpec {
   trinoke::TColor color = trinoke::clWindowText;
 };
 
-// A GDI font made from a spec; the colour is drawn by the control.
-class Font {
- public:
-  explicit Font(const FontSpec& spec);
-  Font(const Font&) = delete;
-  Font& operator=(const Font&) = delete;
-  ~Font();
-
-  HFONT Handle() const { return handle_; }
-
- private:
-  HFONT handle_ = nullptr;
-};
+// A GDI font made from a spec; the colour is drawn by the control. Raises
+// when the system cannot make it.
+OwnedFont MakeFont(const FontSpec& spec);
 
 }  // namespace win

@@ -41,37 +41,36 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
-HICON LoadIconOfSize(int resource, int size) {
-  if (resource == 0) return nullptr;
-  return static_cast<HICON>(
-      LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resource), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+// An icon that cannot be loaded leaves the system's application icon in
+// the title bar: the window works without its own.
+OwnedIcon LoadIconOfSize(int resource, int size) {
+  if (resource == 0) return OwnedIcon();
+  return OwnedIcon(static_cast<HICON>(
+      LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(resource), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
 }
 
 }  // namespace
 
 TForm::TForm(const FormDefinition& definition)
-    : fontSpec_(definition.font), font_(definition.font), color_(definition.color) {
+    : fontSpec_(definition.font), font_(MakeFont(definition.font)), color_(definition.color) {
   RegisterOwnClass(kClassName, 0, nullptr, nullptr);
   RECT frame{0, 0, definition.clientWidth, definition.clientHeight};
   AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
   const RECT bounds{definition.left, definition.top, definition.left + (frame.right - frame.left),
                     definition.top + (frame.bottom - frame.top)};
-  CreateOwnClass(kClassName, kExStyle, kStyle, bounds, nullptr, definition.caption);
-  if (Handle() == nullptr) throw trinoke::Exception("The window cannot be created");
+  CreateOwnClassWindow(kClassName, kExStyle, kStyle, bounds, nullptr, definition.caption);
 
   bigIcon_ = LoadIconOfSize(definition.iconResource, 32);
   smallIcon_ = LoadIconOfSize(definition.iconResource, 16);
-  if (bigIcon_ != nullptr) SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
-  if (smallIcon_ != nullptr) SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+  if (bigIcon_) SendMessageA(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.Get()));
+  if (smallIcon_) SendMessageA(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.Get()));
 
   for (const ControlDefinition& control : definition.controls) controls_.push_back(MakeControl(*this, control));
 }
 
 TForm::~TForm() {
+  // The window goes before the icons it shows and the controls it holds.
   if (Handle() != nullptr) DestroyWindow(Handle());
-  controls_.clear();
-  if (bigIcon_ != nullptr) DestroyIcon(bigIcon_);
-  if (smallIcon_ != nullptr) DestroyIcon(smallIcon_);
 }
 
 void TForm::RunCreateEvent() {
@@ -100,7 +99,13 @@ void TForm::SetColor(trinoke::TColor color) {
   if (color == color_) return;
   color_ = color;
   for (const auto& control : controls_) control->ParentChanged();
-  InvalidateRect(Handle(), nullptr, TRUE);
+  BackgroundChanged();
+}
+
+void TForm::BackgroundChanged() {
+  // The form does not clip its children: the labels and tool buttons drawn
+  // on its surface are drawn again over the new background.
+  RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 TControl* TForm::FindComponent(std::string_view name) const {
@@ -212,7 +217,7 @@ void TForm::EraseBackground(HDC dc) {
   // them out keeps them from flickering when the form repaints.
   const int saved = SaveDC(dc);
   for (const auto& control : controls_) {
-    if (control->IsGraphic()) continue;
+    if (control->NeedsFormBackground()) continue;
     RECT bounds;
     GetWindowRect(control->Handle(), &bounds);
     MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&bounds), 2);
@@ -220,7 +225,7 @@ void TForm::EraseBackground(HDC dc) {
   }
   if (!BackgroundPainter || !BackgroundPainter(dc, client)) {
     SolidBrush brush;
-    FillRect(dc, &client, brush.Get(color_));
+    FillRect(dc, &client, brush.Get(color_, dc));
   }
   RestoreDC(dc, saved);
 }

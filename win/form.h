@@ -7,6 +7,7 @@
 
 #include "core/color.h"
 #include "core/exceptions.h"
+#include "core/texts.h"
 #include "win/font.h"
 #include "win/form_definition.h"
 #include "win/window.h"
@@ -38,7 +39,7 @@ class TForm : public Window {
   trinoke::TColor Color() const { return color_; }
   void SetColor(trinoke::TColor color);
   const FontSpec& Font() const { return fontSpec_; }
-  HFONT FontHandle() const { return font_.Handle(); }
+  HFONT FontHandle() const { return font_.Get(); }
 
   // The control of that name, letter case ignored; nullptr when none.
   TControl* FindComponent(std::string_view name) const;
@@ -46,13 +47,15 @@ class TForm : public Window {
   template <typename Control>
   Control& Component(std::string_view name) const {
     auto* control = dynamic_cast<Control*>(FindComponent(name));
-    if (control == nullptr) throw trinoke::Exception("Missing control in the window definition");
+    if (control == nullptr) throw trinoke::Exception(trinoke::texts::kMissingControl);
     return *control;
   }
 
   // Paints the window's background in place of the plain colour; returns
   // false to fall back to the colour.
   std::function<bool(HDC, const RECT&)> BackgroundPainter;
+  // What BackgroundPainter paints has changed: the window is drawn again.
+  void BackgroundChanged();
 
   void SetMainForm(bool isMain) { isMain_ = isMain; }
   void SelectNext(bool forward);
@@ -67,12 +70,12 @@ class TForm : public Window {
   bool PressAccelerator(char key);
 
   FontSpec fontSpec_;
-  win::Font font_;
+  OwnedFont font_;
+  OwnedIcon bigIcon_;
+  OwnedIcon smallIcon_;
   trinoke::TColor color_;
   std::vector<std::unique_ptr<TControl>> controls_;
   HWND lastFocus_ = nullptr;
-  HICON bigIcon_ = nullptr;
-  HICON smallIcon_ = nullptr;
   bool isMain_ = false;
 };
 

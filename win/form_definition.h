@@ -27,7 +27,6 @@ struct ControlDefinition {
 };
 
 struct FormDefinition {
-  const char* name;
   const char* caption;
   int left;  // the stored position; the first showing centres the window
   int top;

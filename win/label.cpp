@@ -3,6 +3,7 @@
 #include <string>
 
 #include "win/form.h"
+#include "win/scoped_calls.h"
 
 namespace win {
 
@@ -46,14 +47,15 @@ bool TLabel::Reflect(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
   } else {
     SetBkMode(dc, OPAQUE);
     SetBkColor(dc, ToColorRef(Color()));
-    result = reinterpret_cast<LRESULT>(BackgroundBrush());
+    result = reinterpret_cast<LRESULT>(BackgroundBrush(dc));
   }
   return true;
 }
 
 SIZE TLabel::MeasureText(HWND window, std::string_view text) const {
-  HDC dc = GetDC(window);
-  HGDIOBJ previous = SelectObject(dc, FontHandle());
+  const WindowDc windowDc(window);
+  HDC dc = windowDc.Dc();
+  const SelectedObject font(dc, FontHandle());
   RECT measured{0, 0, 0, 0};
   if (text.empty()) {
     // An empty label keeps the height of a line of its font.
@@ -64,8 +66,6 @@ SIZE TLabel::MeasureText(HWND window, std::string_view text) const {
     DrawTextA(dc, text.data(), static_cast<int>(text.size()), &measured,
               DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS);
   }
-  SelectObject(dc, previous);
-  ReleaseDC(window, dc);
   return {measured.right, measured.bottom};
 }
 

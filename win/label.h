@@ -21,7 +21,7 @@ class TLabel : public TControl {
   bool Transparent() const { return transparent_; }
 
   bool Reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
-  bool IsGraphic() const override { return true; }
+  bool NeedsFormBackground() const override { return true; }
 
  protected:
   void ColorsChanged() override;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/exceptions.h"
 #include "win/form.h"
 #include "win/text_view.h"
 
@@ -30,11 +29,10 @@ TMemo::TMemo(TForm& owner, const ControlDefinition& definition) : TControl(owner
   } else {
     view_ = std::make_unique<TextView>();
     RegisterOwnClass(TextView::kClassName, TextView::kClassStyle, nullptr, nullptr);
-    CreateOwnClass(TextView::kClassName, WS_EX_CLIENTEDGE,
-                   WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | TextView::kEditStyle, DefinedBounds(),
-                   owner.Handle(), definition.text);
+    CreateOwnClassWindow(TextView::kClassName, WS_EX_CLIENTEDGE,
+                         WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | TextView::kEditStyle, DefinedBounds(),
+                         owner.Handle(), definition.text);
   }
-  if (Handle() == nullptr) throw trinoke::Exception("The text box cannot be created");
   SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
 }
 
@@ -117,7 +115,7 @@ bool TMemo::Reflect(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
   HDC dc = reinterpret_cast<HDC>(wParam);
   SetTextColor(dc, ToColorRef(FontColor()));
   SetBkColor(dc, ToColorRef(Color()));
-  result = reinterpret_cast<LRESULT>(BackgroundBrush());
+  result = reinterpret_cast<LRESULT>(BackgroundBrush(dc));
   return true;
 }
 

@@ -10,23 +10,11 @@
 namespace win {
 namespace {
 
-// Closes a key on every way out of a read.
-class KeyCloser {
- public:
-  explicit KeyCloser(HKEY key) : key_(key) {}
-  KeyCloser(const KeyCloser&) = delete;
-  KeyCloser& operator=(const KeyCloser&) = delete;
-  ~KeyCloser() { RegCloseKey(key_); }
-
- private:
-  HKEY key_;
-};
-
-HKEY OpenSection(HKEY parent, const std::string& section) {
+OwnedKey OpenSection(HKEY parent, const std::string& section) {
   HKEY key = nullptr;
-  if (RegOpenKeyExA(parent, section.c_str(), 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) return key;
-  if (RegOpenKeyExA(parent, section.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS) return key;
-  return nullptr;
+  if (RegOpenKeyExA(parent, section.c_str(), 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) return OwnedKey(key);
+  if (RegOpenKeyExA(parent, section.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS) return OwnedKey(key);
+  return OwnedKey();
 }
 
 }  // namespace
@@ -35,22 +23,18 @@ TRegIniFile::TRegIniFile(const std::string& keyPath) {
   HKEY key = nullptr;
   if (RegCreateKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
                       &key, nullptr) == ERROR_SUCCESS) {
-    key_ = key;
+    key_ = OwnedKey(key);
   } else if (RegOpenKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
-    key_ = key;
+    key_ = OwnedKey(key);
   }
-}
-
-TRegIniFile::~TRegIniFile() {
-  if (key_ != nullptr) RegCloseKey(key_);
 }
 
 std::string TRegIniFile::ReadString(const std::string& section, const std::string& name,
                                     std::string_view fallback) const {
-  if (key_ == nullptr) return std::string(fallback);
-  HKEY sectionKey = OpenSection(key_, section);
-  if (sectionKey == nullptr) return std::string(fallback);
-  KeyCloser closer(sectionKey);
+  if (!key_) return std::string(fallback);
+  const OwnedKey opened = OpenSection(key_.Get(), section);
+  if (!opened) return std::string(fallback);
+  HKEY sectionKey = opened.Get();
 
   // The value may change between asking its size and reading it; a few
   // tries settle that, and a value that keeps changing is a failed read.

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "win/win32.h"
+#include "win/handle.h"
 
 namespace win {
 
@@ -19,7 +19,6 @@ class TRegIniFile {
   explicit TRegIniFile(const std::string& keyPath);
   TRegIniFile(const TRegIniFile&) = delete;
   TRegIniFile& operator=(const TRegIniFile&) = delete;
-  ~TRegIniFile();
 
   // The text of a string value, as stored up to its first zero byte and
   // never expanded. An absent section or value gives the fallback; a value
@@ -31,10 +30,10 @@ class TRegIniFile {
   // fallback.
   std::int32_t ReadInteger(const std::string& section, const std::string& name, std::int32_t fallback) const;
 
-  bool IsOpen() const { return key_ != nullptr; }
+  bool IsOpen() const { return static_cast<bool>(key_); }
 
  private:
-  HKEY key_ = nullptr;
+  OwnedKey key_;
 };
 
 }  // namespace win

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "win/form.h"
+#include "win/scoped_calls.h"
 
 namespace win {
 namespace {
@@ -11,7 +12,7 @@ constexpr char kClassName[] = "TrinokeToolButton";
 
 TSpeedButton::TSpeedButton(TForm& owner, const ControlDefinition& definition) : TControl(owner, definition) {
   RegisterOwnClass(kClassName, 0, nullptr, nullptr);
-  CreateOwnClass(kClassName, 0, WS_CHILD | WS_VISIBLE, DefinedBounds(), owner.Handle(), definition.text);
+  CreateOwnClassWindow(kClassName, 0, WS_CHILD | WS_VISIBLE, DefinedBounds(), owner.Handle(), definition.text);
 }
 
 void TSpeedButton::Click() {
@@ -32,21 +33,20 @@ void TSpeedButton::SetPressed(bool pressed) {
 }
 
 void TSpeedButton::Paint() {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(Handle(), &paint);
+  const PaintScope paint(Handle());
+  HDC dc = paint.Dc();
+  if (dc == nullptr) return;
   RECT client;
   GetClientRect(Handle(), &client);
   DrawFrameControl(dc, &client, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed_ ? DFCS_PUSHED : 0));
   const std::string text = Text();
-  HGDIOBJ previousFont = SelectObject(dc, FontHandle());
+  const SelectedObject font(dc, FontHandle());
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
   RECT textArea = client;
   if (pressed_) OffsetRect(&textArea, 1, 1);
   DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &textArea,
             DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  SelectObject(dc, previousFont);
-  EndPaint(Handle(), &paint);
 }
 
 LRESULT TSpeedButton::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -15,7 +15,7 @@ class TSpeedButton : public TControl {
   std::function<void()> OnClick;
   void Click();
 
-  bool IsGraphic() const override { return true; }
+  bool NeedsFormBackground() const override { return true; }
 
  protected:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -1,89 +1,66 @@
 #include "win/wallpaper.h"
 
-#include <vector>
-
 #include <wincodec.h>
 
-#include "win/com_ptr.h"
+#include "win/handle.h"
+#include "win/scoped_calls.h"
 #include "win/system_function.h"
+#include "win/wide_text.h"
 
 namespace win {
 namespace {
 
-std::wstring Widen(const std::string& text) {
-  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
-}
-
-// Decodes the first frame of a picture file into a 32-bit DIB section, or
-// nullptr when the system has no decoder for it.
-HBITMAP DecodePicture(const std::string& fileName, int& width, int& height) {
-  // COM and the imaging codecs are loaded with the first picture: a window
-  // without one never needs them.
-  static auto* const initialise = SystemFunction<HRESULT WINAPI(LPVOID, DWORD)>("ole32.dll", "CoInitializeEx");
-  static auto* const uninitialise = SystemFunction<void WINAPI()>("ole32.dll", "CoUninitialize");
+// Decodes the first frame of a picture file into a 32-bit DIB section; none
+// when the system has no decoder for it or cannot make the bitmap.
+OwnedBitmap DecodePicture(const std::string& fileName) {
   static auto* const createInstance =
       SystemFunction<HRESULT WINAPI(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*)>("ole32.dll", "CoCreateInstance");
   static auto* const convert =
       SystemFunction<HRESULT WINAPI(REFWICPixelFormatGUID, IWICBitmapSource*, IWICBitmapSource**)>(
           "windowscodecs.dll", "WICConvertBitmapSource");
-  if (initialise == nullptr || uninitialise == nullptr || createInstance == nullptr || convert == nullptr)
-    return nullptr;
+  if (createInstance == nullptr || convert == nullptr) return OwnedBitmap();
 
-  const HRESULT initialised = initialise(nullptr, COINIT_APARTMENTTHREADED);
-  HBITMAP bitmap = nullptr;
-  {
-    ComPtr<IWICImagingFactory> factory;
-    ComPtr<IWICBitmapDecoder> decoder;
-    ComPtr<IWICBitmapFrameDecode> frame;
-    ComPtr<IWICBitmapSource> converted;
-    UINT frameWidth = 0;
-    UINT frameHeight = 0;
-    if (SUCCEEDED(createInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                 reinterpret_cast<void**>(factory.Out()))) &&
-        SUCCEEDED(factory->CreateDecoderFromFilename(Widen(fileName).c_str(), nullptr, GENERIC_READ,
-                                                     WICDecodeMetadataCacheOnDemand, decoder.Out())) &&
-        SUCCEEDED(decoder->GetFrame(0, frame.Out())) &&
-        SUCCEEDED(convert(GUID_WICPixelFormat32bppBGR, frame.Get(), converted.Out())) &&
-        SUCCEEDED(converted->GetSize(&frameWidth, &frameHeight)) && frameWidth > 0 && frameHeight > 0 &&
-        frameWidth <= 16384 && frameHeight <= 16384) {
-      BITMAPINFO info{};
-      info.bmiHeader.biSize = sizeof info.bmiHeader;
-      info.bmiHeader.biWidth = static_cast<LONG>(frameWidth);
-      info.bmiHeader.biHeight = -static_cast<LONG>(frameHeight);  // top-down rows, as WIC gives them
-      info.bmiHeader.biPlanes = 1;
-      info.bmiHeader.biBitCount = 32;
-      info.bmiHeader.biCompression = BI_RGB;
-      void* bits = nullptr;
-      HBITMAP section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-      const UINT stride = frameWidth * 4;
-      if (section != nullptr &&
-          SUCCEEDED(converted->CopyPixels(nullptr, stride, stride * frameHeight, static_cast<BYTE*>(bits)))) {
-        bitmap = section;
-        width = static_cast<int>(frameWidth);
-        height = static_cast<int>(frameHeight);
-      } else if (section != nullptr) {
-        DeleteObject(section);
-      }
-    }
-  }
-  if (SUCCEEDED(initialised)) uninitialise();
-  return bitmap;
+  // COM and the imaging codecs are loaded with the first picture: a window
+  // without one never needs them. The scope comes first, so COM is ended
+  // only after the objects below are released.
+  const ComScope com;
+  if (!com.Usable()) return OwnedBitmap();
+  ComPtr<IWICImagingFactory> factory;
+  ComPtr<IWICBitmapDecoder> decoder;
+  ComPtr<IWICBitmapFrameDecode> frame;
+  ComPtr<IWICBitmapSource> converted;
+  UINT width = 0;
+  UINT height = 0;
+  if (FAILED(createInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                            factory.Out())) ||
+      FAILED(factory->CreateDecoderFromFilename(Widen(fileName).c_str(), nullptr, GENERIC_READ,
+                                                WICDecodeMetadataCacheOnDemand, decoder.Out())) ||
+      FAILED(decoder->GetFrame(0, frame.Out())) ||
+      FAILED(convert(GUID_WICPixelFormat32bppBGR, frame.Get(), converted.Out())) ||
+      FAILED(converted->GetSize(&width, &height)) || width == 0 || height == 0 || width > 16384 || height > 16384)
+    return OwnedBitmap();
+
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = static_cast<LONG>(width);
+  info.bmiHeader.biHeight = -static_cast<LONG>(height);  // top-down rows, as WIC gives them
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  OwnedBitmap section(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  const UINT stride = width * 4;
+  if (!section || FAILED(converted->CopyPixels(nullptr, stride, stride * height, static_cast<BYTE*>(bits))))
+    return OwnedBitmap();
+  return section;
 }
 
 }  // namespace
 
-Wallpaper::~Wallpaper() { Clear(); }
-
 void Wallpaper::Clear() {
-  if (brush_ != nullptr) ++generation_;
-  if (brush_ != nullptr) DeleteObject(brush_);
-  if (bitmap_ != nullptr) DeleteObject(bitmap_);
-  brush_ = nullptr;
-  bitmap_ = nullptr;
-  width_ = height_ = 0;
+  if (brush_) ++generation_;
+  brush_.Reset();
+  bitmap_.Reset();
   fileName_.clear();
 }
 
@@ -94,24 +71,17 @@ bool Wallpaper::Load(const std::string& fileName) {
     return false;
   }
   const ULONGLONG size = (static_cast<ULONGLONG>(attributes.nFileSizeHigh) << 32) | attributes.nFileSizeLow;
-  if (bitmap_ != nullptr && fileName == fileName_ && size == size_ &&
-      CompareFileTime(&attributes.ftLastWriteTime, &written_) == 0)
+  if (bitmap_ && fileName == fileName_ && size == size_ && CompareFileTime(&attributes.ftLastWriteTime, &written_) == 0)
     return true;
 
   Clear();
-  int width = 0;
-  int height = 0;
-  HBITMAP bitmap = DecodePicture(fileName, width, height);
-  if (bitmap == nullptr) return false;
-  bitmap_ = bitmap;
+  OwnedBitmap bitmap = DecodePicture(fileName);
+  if (!bitmap) return false;
   // A pattern brush tiles a picture of any size in one fill.
-  brush_ = CreatePatternBrush(bitmap);
-  if (brush_ == nullptr) {
-    Clear();
-    return false;
-  }
-  width_ = width;
-  height_ = height;
+  OwnedBrush brush(CreatePatternBrush(bitmap.Get()));
+  if (!brush) return false;
+  bitmap_ = std::move(bitmap);
+  brush_ = std::move(brush);
   fileName_ = fileName;
   written_ = attributes.ftLastWriteTime;
   size_ = size;
@@ -120,9 +90,9 @@ bool Wallpaper::Load(const std::string& fileName) {
 }
 
 bool Wallpaper::Paint(HDC dc, const RECT& area) const {
-  if (brush_ == nullptr) return false;
+  if (!brush_) return false;
   SetBrushOrgEx(dc, 0, 0, nullptr);
-  FillRect(dc, &area, brush_);
+  FillRect(dc, &area, brush_.Get());
   return true;
 }
 

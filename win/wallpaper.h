@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "win/win32.h"
+#include "win/handle.h"
 
 namespace win {
 
@@ -14,12 +14,11 @@ class Wallpaper {
   Wallpaper() = default;
   Wallpaper(const Wallpaper&) = delete;
   Wallpaper& operator=(const Wallpaper&) = delete;
-  ~Wallpaper();
 
   // Returns whether a picture is now in force.
   bool Load(const std::string& fileName);
   void Clear();
-  bool HasPicture() const { return brush_ != nullptr; }
+  bool HasPicture() const { return static_cast<bool>(brush_); }
   // Changes whenever the picture in force changes, so a window repaints its
   // background only then.
   unsigned Generation() const { return generation_; }
@@ -28,10 +27,8 @@ class Wallpaper {
   bool Paint(HDC dc, const RECT& area) const;
 
  private:
-  HBITMAP bitmap_ = nullptr;
-  HBRUSH brush_ = nullptr;
-  int width_ = 0;
-  int height_ = 0;
+  OwnedBitmap bitmap_;
+  OwnedBrush brush_;
   std::string fileName_;
   FILETIME written_{};
   ULONGLONG size_ = 0;

@@ -2,7 +2,10 @@
 
 #include <exception>
 
+#include "core/exceptions.h"
+#include "core/texts.h"
 #include "win/application.h"
+#include "win/fault_injection.h"
 
 namespace win {
 
@@ -38,19 +41,33 @@ void Window::RegisterOwnClass(const char* className, UINT classStyle, HBRUSH bac
   RegisterClassExA(&windowClass);
 }
 
-void Window::CreateOwnClass(const char* className, DWORD exStyle, DWORD style, const RECT& bounds, HWND parent,
-                            const char* text) {
+namespace {
+
+HWND CreateWindowOrFail(DWORD exStyle, const char* className, const char* text, DWORD style, const RECT& bounds,
+                        HWND parent, HMENU id, void* creator) {
+  if (faults::Strike(FaultPoint::Window)) return nullptr;
+  return CreateWindowExA(exStyle, className, text, style, bounds.left, bounds.top, bounds.right - bounds.left,
+                         bounds.bottom - bounds.top, parent, id, GetModuleHandleA(nullptr), creator);
+}
+
+}  // namespace
+
+void Window::CreateOwnClassWindow(const char* className, DWORD exStyle, DWORD style, const RECT& bounds, HWND parent,
+                                  const char* text) {
   ownClass_ = true;
-  CreateWindowExA(exStyle, className, text, style, bounds.left, bounds.top, bounds.right - bounds.left,
-                  bounds.bottom - bounds.top, parent, nullptr, GetModuleHandleA(nullptr), this);
+  // The handle arrives at WM_NCCREATE; a window that fails later in its
+  // creation has been destroyed again by then.
+  if (CreateWindowOrFail(exStyle, className, text, style, bounds, parent, nullptr, this) == nullptr ||
+      handle_ == nullptr)
+    throw trinoke::Exception(trinoke::texts::kWindowNotCreated);
 }
 
 void Window::CreateSystemControl(const char* className, DWORD exStyle, DWORD style, const RECT& bounds, HWND parent,
                                  int id, const char* text) {
-  handle_ = CreateWindowExA(exStyle, className, text, style, bounds.left, bounds.top, bounds.right - bounds.left,
-                            bounds.bottom - bounds.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                            GetModuleHandleA(nullptr), nullptr);
-  if (handle_ != nullptr) SetWindowLongPtrA(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  handle_ = CreateWindowOrFail(exStyle, className, text, style, bounds, parent,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr);
+  if (handle_ == nullptr) throw trinoke::Exception(trinoke::texts::kWindowNotCreated);
+  SetWindowLongPtrA(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
 void Window::Detach() {
@@ -81,6 +98,9 @@ LRESULT CALLBACK Window::StaticWindowProc(HWND handle, UINT message, WPARAM wPar
   try {
     return window->HandleMessage(message, wParam, lParam);
   } catch (...) {
+    // A paint that failed before it validated its area would be asked for
+    // again at once, and fail again, with a new box each time.
+    if (message == WM_PAINT) ValidateRect(handle, nullptr);
     Application.HandleException(std::current_exception());
     return 0;
   }

@@ -21,9 +21,10 @@ class Window {
  protected:
   Window() = default;
 
+  // Both raise when the system cannot create the window.
   // Creates a window of a class registered with StaticWindowProc.
-  void CreateOwnClass(const char* className, DWORD exStyle, DWORD style, const RECT& bounds, HWND parent,
-                      const char* text);
+  void CreateOwnClassWindow(const char* className, DWORD exStyle, DWORD style, const RECT& bounds, HWND parent,
+                            const char* text);
   // Creates a system control and attaches this object to it.
   void CreateSystemControl(const char* className, DWORD exStyle, DWORD style, const RECT& bounds, HWND parent, int id,
                            const char* text);

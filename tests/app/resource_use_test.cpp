@@ -10,35 +10,24 @@
 #include <vector>
 
 #include "tests/app/app_fixture.h"
+#include "tests/support/live_objects.h"
 #include "tests/support/wine_detection.h"
 
 namespace app_test {
 namespace {
 
 // Wine reports no GDI, USER or handle counts (they read 0 there) but does
-// report committed memory; the heap's busy bytes are counted directly. On
-// Windows every figure is real.
+// report committed memory; the heap's busy bytes are counted directly, and
+// the program's holders count their live objects. On Windows every figure is
+// real.
 struct ResourceUse {
   DWORD gdiObjects;
   DWORD userObjects;
   DWORD handles;
   SIZE_T committedBytes;
   SIZE_T heapBytes;
+  test_support::LiveObjects live;
 };
-
-SIZE_T BusyHeapBytes() {
-  HANDLE heaps[64];
-  const DWORD count = GetProcessHeaps(64, heaps);
-  SIZE_T busy = 0;
-  for (DWORD i = 0; i < count && i < 64; ++i) {
-    PROCESS_HEAP_ENTRY entry{};
-    HeapLock(heaps[i]);
-    while (HeapWalk(heaps[i], &entry))
-      if ((entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0) busy += entry.cbData;
-    HeapUnlock(heaps[i]);
-  }
-  return busy;
-}
 
 ResourceUse Measure() {
   ResourceUse use{};
@@ -50,7 +39,8 @@ ResourceUse Measure() {
   memory.cb = sizeof memory;
   GetProcessMemoryInfo(self, &memory, sizeof memory);
   use.committedBytes = memory.PagefileUsage;
-  use.heapBytes = BusyHeapBytes();
+  use.heapBytes = test_support::BusyHeapBytes();
+  use.live = test_support::CountLiveObjects();
   return use;
 }
 
@@ -62,16 +52,17 @@ bool NobodyHoldsOpen(const std::string& path) {
   return true;
 }
 
-// Ten thousand by default; TRINOKE_SOAK_STEPS sets another count.
+// A thousand by default, as CI runs it; TRINOKE_SOAK_STEPS sets another
+// count (the README's soak runs ten thousand).
 int StepCount() {
   char text[32] = {};
   if (GetEnvironmentVariableA("TRINOKE_SOAK_STEPS", text, sizeof text) > 0) return std::atoi(text);
-  return 10000;
+  return 1000;
 }
 
 class ResourceUseTest : public DiaryTest {};
 
-TEST_F(ResourceUseTest, TenThousandRefreshesLeaveNothingBehind) {
+TEST_F(ResourceUseTest, ThousandsOfRefreshesLeaveNothingBehind) {
   // Every row has a day file and every colour changes at every step, so each
   // refresh opens files, makes brushes and resizes labels.
   std::vector<std::string> dayFiles;
@@ -107,6 +98,9 @@ TEST_F(ResourceUseTest, TenThousandRefreshesLeaveNothingBehind) {
       kSteps, static_cast<unsigned long>(elapsed), before.gdiObjects, after.gdiObjects, before.userObjects,
       after.userObjects, before.handles, after.handles, before.committedBytes / 1024, after.committedBytes / 1024,
       before.heapBytes, after.heapBytes);
+  // The program's own count of the Windows objects it holds, kind by kind:
+  // real everywhere, Wine included.
+  EXPECT_EQ(after.live, before.live);
   // A leak of a few bytes a refresh would show over thousands of them; the
   // slack is for the heap's own bookkeeping.
   EXPECT_LT(after.heapBytes, before.heapBytes + 64 * 1024);

@@ -195,6 +195,29 @@ TEST(AppearanceOnScreen, ColoursSetWhileTheProgramRunsShowAtTheNextStep) {
   EXPECT_EQ(shot.CountIn(session.Label4(), kBlue), 0);
 }
 
+TEST(AppearanceOnScreen, ANewWindowColourLeavesTheTitleLabelsDrawn) {
+  // Only the window's colour changes: the title labels keep theirs, and
+  // their text stays on screen whether they show the window or not.
+  constexpr COLORREF kTitleText = RGB(0, 128, 0);
+  for (const char* transparent : {"0", "1"}) {
+    SCOPED_TRACE(std::string("TransparentTitle ") + transparent);
+    Sandbox sandbox;
+    SetValue("FormColor", Decimal(kBlue));
+    SetValue("TitleBColor", Decimal(kRed));
+    SetValue("TransparentTitle", transparent);
+    Session session(sandbox);
+    EXPECT_TRUE(session.Shows(kBackgroundSpots[0], kBlue));
+    SetValue("FormColor", Decimal(kYellow));
+    ASSERT_TRUE(session.Step(1));
+    EXPECT_TRUE(session.Shows(kBackgroundSpots[0], kYellow));
+    EXPECT_TRUE(WaitUntil([&] { return session.Shot().CountIn(session.Label4(), kTitleText) > 0; }))
+        << "the title's text is gone";
+    const Screenshot shot = session.Shot();
+    EXPECT_EQ(shot.CountIn(session.Label4(), kBlue), 0) << "the old window colour";
+    EXPECT_GT(shot.CountIn(session.Label4(), *transparent == '1' ? kYellow : kRed), 0);
+  }
+}
+
 TEST(AppearanceOnScreen, TransparentLabelsShowTheWindowAndLeaveNoOldText) {
   Sandbox sandbox;
   SetValue("FormColor", Decimal(kBlue));

@@ -48,30 +48,6 @@ class OpenForWriting {
   HANDLE handle_;
 };
 
-struct BoxContents {
-  std::vector<std::string> texts;  // the non-empty static texts
-  bool hasIcon = false;
-  std::vector<HWND> buttons;  // the visible ones
-};
-
-BOOL CALLBACK CollectBoxChild(HWND child, LPARAM parameter) {
-  auto& contents = *reinterpret_cast<BoxContents*>(parameter);
-  if (!IsWindowVisible(child)) return TRUE;
-  const std::string kind = exe_test::ClassOf(child);
-  if (_stricmp(kind.c_str(), "Button") == 0) {
-    contents.buttons.push_back(child);
-  } else if (_stricmp(kind.c_str(), "Static") == 0) {
-    const auto style = static_cast<DWORD>(GetWindowLongPtrA(child, GWL_STYLE));
-    if ((style & SS_TYPEMASK) == SS_ICON) {
-      contents.hasIcon = true;
-    } else {
-      const std::string text = TextOf(child);
-      if (!text.empty()) contents.texts.push_back(text);
-    }
-  }
-  return TRUE;
-}
-
 TEST(ErrorBox, ALockedDayFileIsReportedBeforeTheWindowShowsAndTheProgramCarriesOn) {
   struct Row {
     const char* name;
@@ -99,8 +75,7 @@ TEST(ErrorBox, ALockedDayFileIsReportedBeforeTheWindowShowsAndTheProgramCarriesO
     EXPECT_EQ(GetWindow(box, GW_OWNER), window);
     EXPECT_EQ(TextOf(box), trinoke::texts::kApplicationTitle);
 
-    BoxContents contents;
-    EnumChildWindows(box, &CollectBoxChild, reinterpret_cast<LPARAM>(&contents));
+    const exe_test::BoxContents contents = exe_test::ContentsOf(box);
     EXPECT_EQ(contents.texts, std::vector<std::string>{kSharingViolationMessage});
     EXPECT_TRUE(contents.hasIcon);
     ASSERT_EQ(contents.buttons.size(), 1u);

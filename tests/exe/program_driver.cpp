@@ -134,6 +134,34 @@ std::string Describe(HWND window) {
          TextOf(window).substr(0, 20) + "\"";
 }
 
+namespace {
+
+BOOL CALLBACK CollectBoxChild(HWND child, LPARAM parameter) {
+  auto& contents = *reinterpret_cast<BoxContents*>(parameter);
+  if (!IsWindowVisible(child)) return TRUE;
+  const std::string kind = ClassOf(child);
+  if (_stricmp(kind.c_str(), "Button") == 0) {
+    contents.buttons.push_back(child);
+  } else if (_stricmp(kind.c_str(), "Static") == 0) {
+    const auto style = static_cast<DWORD>(GetWindowLongPtrA(child, GWL_STYLE));
+    if ((style & SS_TYPEMASK) == SS_ICON) {
+      contents.hasIcon = true;
+    } else {
+      const std::string text = TextOf(child);
+      if (!text.empty()) contents.texts.push_back(text);
+    }
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+BoxContents ContentsOf(HWND box) {
+  BoxContents contents;
+  EnumChildWindows(box, &CollectBoxChild, reinterpret_cast<LPARAM>(&contents));
+  return contents;
+}
+
 Program::Program(const Sandbox& sandbox, std::optional<WORD> showWindow) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;

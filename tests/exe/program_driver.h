@@ -62,6 +62,14 @@ POINT CentreOnScreen(HWND window);
 // For failure messages: the window's class, place and text.
 std::string Describe(HWND window);
 
+// What a message box shows.
+struct BoxContents {
+  std::vector<std::string> texts;  // the non-empty static texts
+  bool hasIcon = false;
+  std::vector<HWND> buttons;  // the visible ones
+};
+BoxContents ContentsOf(HWND box);
+
 // One run of the sandbox's copy of the program, started as its own process.
 // The process is ended when the object goes, should the test not have
 // closed it: by WM_CLOSE, or killed when that does not end it in time.

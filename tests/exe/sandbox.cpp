@@ -90,19 +90,20 @@ std::string WeekdayName(const Day& day) {
   return name;
 }
 
-std::string ExeUnderTest() {
+std::string ExeUnderTest(Build build) {
+  if (build == Build::Instrumented) return test_support::WinePathOf(TRINOKE_INSTRUMENTED_EXE_PATH);
   // The release package's check runs these tests on the exe it unpacked.
   char packaged[MAX_PATH] = {};
   if (GetEnvironmentVariableA("TRINOKE_EXE_UNDER_TEST", packaged, MAX_PATH) > 0) return packaged;
   return test_support::WinePathOf(TRINOKE_EXE_PATH);
 }
 
-Sandbox::Sandbox() : root_("trinoke-exe") {
+Sandbox::Sandbox(Build build) : root_("trinoke-exe") {
   programFolder_ = root_.MakeFolder("program") + "\\";
   dataPath_ = root_.MakeFolder("diary") + "\\";
   root_.MakeFolder("diary\\data");
   exePath_ = programFolder_ + "Zandrek.exe";
-  if (!CopyFileA(ExeUnderTest().c_str(), exePath_.c_str(), TRUE))
+  if (!CopyFileA(ExeUnderTest(build).c_str(), exePath_.c_str(), TRUE))
     throw std::runtime_error("cannot copy the program to " + exePath_);
   root_.Write("program\\Kestova.ini", "[Option]\r\nDataPath=" + dataPath_ + "\r\n");
 }

@@ -33,9 +33,13 @@ std::string DateText(const Day& day);
 // The long weekday name the system gives for the thread's locale.
 std::string WeekdayName(const Day& day);
 
+// The program as shipped, or the tests' build of it, which can be told
+// through the variable TRINOKE_FAULT to make one call fail.
+enum class Build { Shipped, Instrumented };
+
 // The exe the tests run: the one just built, or the one the release
 // package's check names in TRINOKE_EXE_UNDER_TEST.
-std::string ExeUnderTest();
+std::string ExeUnderTest(Build build = Build::Shipped);
 
 // A private copy of the program: the exe and a "Kestova.ini" beside it in
 // the folder "program", naming the folder "diary" as the data path, so the
@@ -43,7 +47,7 @@ std::string ExeUnderTest();
 // The registry key of the product family is removed at start and at end.
 class Sandbox {
  public:
-  Sandbox();
+  explicit Sandbox(Build build = Build::Shipped);
 
   const std::string& Root() const { return root_.Path(); }
   const std::string& ProgramFolder() const { return programFolder_; }

@@ -21,8 +21,6 @@ using exe_test::Sandbox;
 namespace at = exe_test::at;
 namespace texts = trinoke::texts;
 
-TEST(StartUp, ExeIsBuilt) { EXPECT_TRUE(test_support::PathExists(test_support::WinePathOf(TRINOKE_EXE_PATH))); }
-
 TEST(StartUp, OpensOneFixedSizeWindowCentredOnTheScreen) {
   Sandbox sandbox;
   Program program(sandbox);

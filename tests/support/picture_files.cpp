@@ -3,7 +3,8 @@
 #include <cstdint>
 
 #include "tests/support/temp_folder.h"
-#include "win/com_ptr.h"
+#include "win/handle.h"
+#include "win/wide_text.h"
 
 namespace test_support {
 namespace {
@@ -18,15 +19,8 @@ using Com = win::ComPtr<Interface>;
 // COM stays initialised for the thread from the first use on.
 bool Factory(Com<IWICImagingFactory>& factory) {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  return SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                    reinterpret_cast<void**>(factory.Out())));
-}
-
-std::wstring Widen(const std::string& text) {
-  const int length = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-  return wide;
+  return SUCCEEDED(
+      CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory, factory.Out()));
 }
 
 void PutLittleEndian(std::string& bytes, std::uint32_t value, int count) {
@@ -83,7 +77,7 @@ bool WriteEncodedPicture(const std::string& path, const Picture& picture, const 
   Com<IWICBitmapFrameEncode> frame;
   Com<IPropertyBag2> properties;
   if (!Factory(factory) || FAILED(factory->CreateStream(stream.Out())) ||
-      FAILED(stream->InitializeFromFilename(Widen(path).c_str(), GENERIC_WRITE)) ||
+      FAILED(stream->InitializeFromFilename(win::Widen(path).c_str(), GENERIC_WRITE)) ||
       FAILED(factory->CreateEncoder(container, nullptr, encoder.Out())) ||
       FAILED(encoder->Initialize(stream.Get(), WICBitmapEncoderNoCache)) ||
       FAILED(encoder->CreateNewFrame(frame.Out(), properties.Out())) || FAILED(frame->Initialize(properties.Get())) ||
@@ -133,7 +127,7 @@ Picture DecodePictureFile(const std::string& path) {
   UINT width = 0;
   UINT height = 0;
   if (!Factory(factory) ||
-      FAILED(factory->CreateDecoderFromFilename(Widen(path).c_str(), nullptr, GENERIC_READ,
+      FAILED(factory->CreateDecoderFromFilename(win::Widen(path).c_str(), nullptr, GENERIC_READ,
                                                 WICDecodeMetadataCacheOnDemand, decoder.Out())) ||
       FAILED(decoder->GetFrame(0, frame.Out())) ||
       FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGR, frame.Get(), converted.Out())) ||

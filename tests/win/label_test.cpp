@@ -21,7 +21,7 @@ const std::array<win::ControlDefinition, 2> kControls{{
 }};
 
 const win::FormDefinition kDefinition{
-    "LabelTest", "Label test", 0, 0, 300, 100,
+    "Label test", 0, 0, 300, 100,
     win::FontSpec{texts::kWindowFontFace, SHIFTJIS_CHARSET, 12, trinoke::clWindowText},
     trinoke::clBtnFace, 0, kControls,
 };

@@ -9,8 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -39,7 +37,6 @@ const std::array<win::ControlDefinition, 2> kControls{{
 // clang-format on
 
 const win::FormDefinition kDefinition{
-    "TextViewTest",
     "Text view test",
     0,
     0,
@@ -646,9 +643,10 @@ TEST_F(TextViewTest, TakesTheFontItIsGiven) {
   EXPECT_NE(GetWindowLongPtrA(Memo(), GWL_STYLE) & WS_TABSTOP, 0);
 }
 
-// Times to print, not to judge: how long a refresh takes to show a huge day
-// and the reader to get to its end. A benchmark can build on these figures.
-TEST_F(TextViewTest, HugeTextsShowAtOnce) {
+// Huge days keep their whole text, and the ends of the scroll range are
+// exact however rough the estimate of the middle is. What they cost in time
+// is measured in bench/huge_text_bench.cpp.
+TEST_F(TextViewTest, HugeTextsKeepTheirTextAndReachBothEndsExactly) {
   struct Row {
     const char* name;
     std::size_t bytes;
@@ -660,10 +658,6 @@ TEST_F(TextViewTest, HugeTextsShowAtOnce) {
       {"64 MB in 98-byte lines", 64u << 20, false, false},
       {"1 MB in 98-byte lines", 1u << 20, false, true},
       {"100 KB single line", 100u << 10, true, true},
-  };
-  using Clock = std::chrono::steady_clock;
-  const auto milliseconds = [](Clock::duration duration) {
-    return std::chrono::duration<double, std::milli>(duration).count();
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -683,33 +677,17 @@ TEST_F(TextViewTest, HugeTextsShowAtOnce) {
         text += one;
       }
     }
-
-    const auto start = Clock::now();
     Show(text);
     UpdateWindow(Memo());
-    const auto shown = Clock::now();
+    EXPECT_EQ(static_cast<std::size_t>(GetWindowTextLengthA(Memo())), text.size());
+    const LRESULT lines = LineCount();
     Send(WM_VSCROLL, SB_BOTTOM);
     UpdateWindow(Memo());
-    const auto atEnd = Clock::now();
-    for (int i = 0; i < 100; ++i) {
-      Send(WM_VSCROLL, SB_LINEUP);
-      UpdateWindow(Memo());
-    }
-    const auto scrolled = Clock::now();
-    const LRESULT lines = LineCount();
-    const auto counted = Clock::now();
-    std::printf(
-        "[ time     ] %s (%s): set text + paint %.1f ms, to the end %.1f ms, 100 lines up %.1f ms, "
-        "%ld display lines counted in %.1f ms\n",
-        row.name, win::TMemo::WindowClassName(), milliseconds(shown - start), milliseconds(atEnd - shown),
-        milliseconds(scrolled - atEnd), static_cast<long>(lines), milliseconds(counted - scrolled));
-
-    EXPECT_EQ(static_cast<std::size_t>(GetWindowTextLengthA(Memo())), text.size());
-    // The bottom is exact however rough the estimate of the middle is.
-    Send(WM_VSCROLL, SB_BOTTOM);
     const SCROLLINFO bar = ScrollBar();
     EXPECT_EQ(bar.nPos + static_cast<int>(bar.nPage), bar.nMax + 1);
     EXPECT_EQ(FirstVisible() + PageRows(), lines);
+    for (int i = 0; i < 100; ++i) Send(WM_VSCROLL, SB_LINEUP);
+    EXPECT_EQ(FirstVisible() + PageRows(), lines - 100);
     Send(WM_VSCROLL, SB_TOP);
     EXPECT_EQ(ScrollBar().nPos, 0);
     EXPECT_EQ(FirstVisible(), 0);

@@ -1,0 +1,283 @@
+// The one holder of Windows objects and the scope objects of paired calls:
+// every way out gives back what was taken, and a fault made on purpose looks
+// to the code like the system's own failure.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "core/exceptions.h"
+#include "core/texts.h"
+#include "win/application.h"
+#include "win/color.h"
+#include "win/control.h"
+#include "win/fault_injection.h"
+#include "win/form.h"
+#include "win/handle.h"
+#include "win/scoped_calls.h"
+#include "win/win32.h"
+
+#include <objbase.h>
+
+namespace {
+
+namespace texts = trinoke::texts;
+using win::HandleKind;
+using win::LiveHandles;
+
+// Faults armed by a test never outlive it.
+class HandleTest : public ::testing::Test {
+ protected:
+  ~HandleTest() override {
+    for (auto point : {win::FaultPoint::GdiObject, win::FaultPoint::Window}) win::faults::Arm(point, 0);
+  }
+};
+
+TEST_F(HandleTest, GivesItsObjectBackOnceWhereverItGoes) {
+  const long before = LiveHandles(HandleKind::GdiObject);
+  HBRUSH raw = nullptr;
+  {
+    win::OwnedBrush brush(CreateSolidBrush(RGB(1, 2, 3)));
+    ASSERT_TRUE(brush);
+    raw = brush.Get();
+    EXPECT_EQ(LiveHandles(HandleKind::GdiObject), before + 1);
+
+    win::OwnedBrush moved(std::move(brush));
+    EXPECT_FALSE(brush);
+    EXPECT_EQ(moved.Get(), raw);
+    win::OwnedBrush assigned;
+    assigned = std::move(moved);
+    EXPECT_EQ(assigned.Get(), raw);
+    EXPECT_EQ(LiveHandles(HandleKind::GdiObject), before + 1);
+    EXPECT_EQ(GetObjectType(raw), static_cast<DWORD>(OBJ_BRUSH));
+  }
+  EXPECT_EQ(LiveHandles(HandleKind::GdiObject), before);
+  EXPECT_EQ(GetObjectType(raw), 0u) << "the brush is still there";
+
+  // Assigning over a holder gives its old object back first.
+  win::OwnedBrush first(CreateSolidBrush(RGB(4, 5, 6)));
+  HBRUSH firstRaw = first.Get();
+  first = win::OwnedBrush(CreateSolidBrush(RGB(7, 8, 9)));
+  EXPECT_EQ(GetObjectType(firstRaw), 0u);
+  EXPECT_EQ(LiveHandles(HandleKind::GdiObject), before + 1);
+  EXPECT_TRUE(first.Close());
+  EXPECT_FALSE(first);
+  EXPECT_EQ(LiveHandles(HandleKind::GdiObject), before);
+}
+
+TEST_F(HandleTest, OwnsWhatACallHandsOutThroughAPointer) {
+  const long before = LiveHandles(HandleKind::RegistryKey);
+  {
+    win::OwnedKey key;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ, key.Out()), ERROR_SUCCESS);
+    EXPECT_TRUE(key);
+    EXPECT_EQ(LiveHandles(HandleKind::RegistryKey), before + 1);
+    // A call that fails leaves the holder empty and counts nothing.
+    EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\no such key of trinoke", 0, KEY_READ, key.Out()),
+              ERROR_SUCCESS);
+    EXPECT_FALSE(key);
+    EXPECT_EQ(LiveHandles(HandleKind::RegistryKey), before);
+  }
+  {
+    win::OwnedFile file(
+        CreateFileA("C:\\no such folder of trinoke\\x", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    EXPECT_FALSE(file) << "a file that cannot be opened is INVALID_HANDLE_VALUE, not null";
+  }
+  EXPECT_EQ(LiveHandles(HandleKind::File), 0);
+}
+
+TEST_F(HandleTest, AnArmedFaultLooksLikeTheSystemsOwnFailure) {
+  const long before = LiveHandles(HandleKind::GdiObject);
+  win::faults::Arm(win::FaultPoint::GdiObject, 2);
+  win::OwnedBrush first(CreateSolidBrush(RGB(1, 1, 1)));
+  win::OwnedBrush second(CreateSolidBrush(RGB(2, 2, 2)));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
+  win::OwnedBrush third(CreateSolidBrush(RGB(3, 3, 3)));
+  EXPECT_TRUE(first);
+  EXPECT_FALSE(second);
+  EXPECT_TRUE(third) << "a fault strikes once";
+  EXPECT_TRUE(win::faults::Struck());
+  EXPECT_EQ(LiveHandles(HandleKind::GdiObject), before + 2);
+}
+
+TEST_F(HandleTest, ABrushThatCannotBeMadeStillPaintsItsColour) {
+  HDC screen = GetDC(nullptr);
+  win::OwnedMemoryDc dc(CreateCompatibleDC(screen));
+  win::OwnedBitmap bitmap(CreateCompatibleBitmap(screen, 8, 8));
+  ReleaseDC(nullptr, screen);
+  ASSERT_TRUE(dc && bitmap);
+  const win::SelectedObject selected(dc.Get(), bitmap.Get());
+  const long before = LiveHandles(HandleKind::GdiObject);
+
+  win::SolidBrush brush;
+  win::faults::Arm(win::FaultPoint::GdiObject, 1);
+  const RECT area{0, 0, 8, 8};
+  FillRect(dc.Get(), &area, brush.Get(0x0000FF, dc.Get()));
+  EXPECT_TRUE(win::faults::Struck());
+  EXPECT_EQ(GetPixel(dc.Get(), 3, 3), RGB(255, 0, 0));
+  EXPECT_EQ(LiveHandles(HandleKind::GdiObject), before);
+  // The next time the brush is made after all.
+  FillRect(dc.Get(), &area, brush.Get(0x00FF00, dc.Get()));
+  EXPECT_EQ(GetPixel(dc.Get(), 3, 3), RGB(0, 255, 0));
+  EXPECT_EQ(LiveHandles(HandleKind::GdiObject), before + 1);
+}
+
+// A form with a control of each kind, each with a font of its own.
+const win::FontSpec kOwnFont{texts::kTitleFontFace, SHIFTJIS_CHARSET, 13, trinoke::clGreen};
+// clang-format off
+const std::array<win::ControlDefinition, 4> kControls{{
+  {win::ControlKind::Label,       "Label1",  10, 10,  40, 13, "label",  &kOwnFont, {}, -1},
+  {win::ControlKind::SpeedButton, "Tool1",   10, 30,  25, 25, "tool",   &kOwnFont, {}, -1},
+  {win::ControlKind::Memo,        "Memo1",   10, 60, 200, 60, "memo",   &kOwnFont, {},  0},
+  {win::ControlKind::Button,      "Button1", 10, 130, 80, 25, "button", &kOwnFont, {},  1},
+}};
+const win::FormDefinition kDefinition{
+    "Handle test", 0, 0, 300, 200,
+    win::FontSpec{texts::kWindowFontFace, SHIFTJIS_CHARSET, 12, trinoke::clWindowText},
+    trinoke::clBtnFace, 0, kControls,
+};
+// clang-format on
+
+BOOL CALLBACK CountWindow(HWND, LPARAM count) {
+  ++*reinterpret_cast<int*>(count);
+  return TRUE;
+}
+
+int ThreadWindows() {
+  int count = 0;
+  EnumThreadWindows(GetCurrentThreadId(), &CountWindow, reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+TEST_F(HandleTest, AFormWhoseWindowOrFontCannotBeMadeRaisesAndLeavesNothing) {
+  long windowCalls = 0;
+  long gdiCalls = 0;
+  {
+    const long windowsAtStart = win::faults::Calls(win::FaultPoint::Window);
+    const long gdiAtStart = win::faults::Calls(win::FaultPoint::GdiObject);
+    win::TForm form(kDefinition);
+    windowCalls = win::faults::Calls(win::FaultPoint::Window) - windowsAtStart;
+    gdiCalls = win::faults::Calls(win::FaultPoint::GdiObject) - gdiAtStart;
+  }
+  // Counted after a first form: the system may keep windows of its own
+  // for the thread from then on.
+  const int windowsBefore = ThreadWindows();
+  const long gdiBefore = LiveHandles(HandleKind::GdiObject);
+  // The form and each control make a window; the form and each control
+  // make a font.
+  ASSERT_EQ(windowCalls, 5);
+  ASSERT_EQ(gdiCalls, 5);
+  struct Sweep {
+    win::FaultPoint point;
+    long calls;
+    const char* message;
+  };
+  for (const Sweep& sweep : {Sweep{win::FaultPoint::Window, windowCalls, texts::kWindowNotCreated},
+                             Sweep{win::FaultPoint::GdiObject, gdiCalls, texts::kFontNotMade}}) {
+    for (long nth = 1; nth <= sweep.calls; ++nth) {
+      SCOPED_TRACE(std::string(sweep.message) + ", call " + std::to_string(nth));
+      win::faults::Arm(sweep.point, nth);
+      try {
+        win::TForm form(kDefinition);
+        ADD_FAILURE() << "no error";
+      } catch (const trinoke::Exception& error) {
+        EXPECT_EQ(error.Message(), sweep.message);
+      }
+      EXPECT_TRUE(win::faults::Struck());
+      EXPECT_EQ(ThreadWindows(), windowsBefore);
+      EXPECT_EQ(LiveHandles(HandleKind::GdiObject), gdiBefore);
+    }
+  }
+}
+
+TEST_F(HandleTest, AControlTheDefinitionLacksIsAnError) {
+  win::TForm form(kDefinition);
+  try {
+    form.Component<win::TControl>("Memo2");
+    ADD_FAILURE() << "no error";
+  } catch (const trinoke::Exception& error) {
+    EXPECT_EQ(error.Message(), texts::kMissingControl);
+  }
+}
+
+// A window whose painting fails, before or after it has begun to paint.
+class FailingPaint : public win::Window {
+ public:
+  explicit FailingPaint(bool afterBeginPaint) : afterBeginPaint_(afterBeginPaint) {
+    RegisterOwnClass("TrinokeFailingPaint", 0, nullptr, nullptr);
+    CreateOwnClassWindow("TrinokeFailingPaint", 0, WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100}, nullptr, "");
+  }
+  int paints = 0;
+
+ protected:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message != WM_PAINT) return Window::HandleMessage(message, wParam, lParam);
+    ++paints;
+    if (!afterBeginPaint_) throw std::runtime_error("before");
+    const win::PaintScope paint(Handle());
+    throw std::runtime_error("after");
+  }
+
+ private:
+  bool afterBeginPaint_;
+};
+
+TEST_F(HandleTest, APaintThatFailsIsReportedOnceAndNotAskedForAgain) {
+  for (const bool afterBeginPaint : {false, true}) {
+    SCOPED_TRACE(afterBeginPaint ? "after BeginPaint" : "before BeginPaint");
+    std::vector<std::string> boxes;
+    win::Application.OnException = [&boxes](const std::string& text) { boxes.push_back(text); };
+    {
+      FailingPaint window(afterBeginPaint);
+      UpdateWindow(window.Handle());
+      // A paint left invalid would come back at once: a bounded pump shows
+      // that without hanging.
+      MSG message;
+      for (int i = 0; i < 50 && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessageA(&message);
+      EXPECT_EQ(window.paints, 1);
+      RECT invalid{};
+      EXPECT_FALSE(GetUpdateRect(window.Handle(), &invalid, FALSE));
+      // A new request to paint is a new paint, which may fail again.
+      InvalidateRect(window.Handle(), nullptr, FALSE);
+      UpdateWindow(window.Handle());
+      EXPECT_EQ(window.paints, 2);
+    }
+    win::Application.OnException = nullptr;
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], afterBeginPaint ? "after." : "before.");
+  }
+}
+
+TEST_F(HandleTest, TheClipboardIsClosedOnEveryWayOut) {
+  const win::TForm form(kDefinition);
+  try {
+    const win::ClipboardScope clipboard(form.Handle());
+    ASSERT_TRUE(clipboard.IsOpen());
+    EXPECT_EQ(GetOpenClipboardWindow(), form.Handle());
+    throw std::runtime_error("copying failed");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(GetOpenClipboardWindow(), nullptr);
+}
+
+TEST_F(HandleTest, ComIsEndedForTheThreadWithItsScope) {
+  // A thread of its own, which nothing else has initialised COM for.
+  HRESULT inside = E_FAIL;
+  HRESULT afterwards = E_FAIL;
+  std::thread([&] {
+    {
+      const win::ComScope com;
+      EXPECT_TRUE(com.Usable());
+      inside = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+      if (SUCCEEDED(inside)) CoUninitialize();
+    }
+    afterwards = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (SUCCEEDED(afterwards)) CoUninitialize();
+  }).join();
+  EXPECT_EQ(inside, S_FALSE) << "COM was not initialised inside the scope";
+  EXPECT_EQ(afterwards, S_OK) << "COM was left initialised after the scope";
+}
+
+}  // namespace
