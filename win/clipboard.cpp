@@ -6,25 +6,10 @@
 #include <string>
 
 #include "win/code_page_glyphs.h"
+#include "win/scoped_calls.h"
 
 namespace win {
 namespace {
-
-// The clipboard is open for the life of the object, and closed on every way
-// out.
-class OpenClipboardScope {
- public:
-  explicit OpenClipboardScope(HWND owner) : open_(OpenClipboard(owner) != FALSE) {}
-  OpenClipboardScope(const OpenClipboardScope&) = delete;
-  OpenClipboardScope& operator=(const OpenClipboardScope&) = delete;
-  ~OpenClipboardScope() {
-    if (open_) CloseClipboard();
-  }
-  bool IsOpen() const { return open_; }
-
- private:
-  bool open_;
-};
 
 // Puts bytes on the clipboard as one format; the clipboard owns them then.
 void PutFormat(UINT format, const void* data, std::size_t bytes) {
@@ -54,7 +39,7 @@ void PutTextOnClipboard(HWND owner, std::string_view codePageText) {
   }
   const std::string bytes(codePageText);
 
-  const OpenClipboardScope clipboard(owner);
+  const ClipboardScope clipboard(owner);
   if (!clipboard.IsOpen()) return;
   EmptyClipboard();
   PutFormat(CF_TEXT, bytes.c_str(), bytes.size() + 1);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "win/code_page_glyphs.h"
+#include "win/scoped_calls.h"
 
 namespace win {
 
@@ -79,7 +80,7 @@ void TextView::SetRedraw(bool on) {
 
 void TextView::Create() {
   shownMaximum_ = shownPosition_ = -1;
-  measureDc_ = CreateCompatibleDC(nullptr);
+  measureDc_ = OwnedMemoryDc(CreateCompatibleDC(nullptr));
   created_ = true;
   // A view without WM_SETFONT shows the system font, as EDIT does.
   SetFont(nullptr);
@@ -91,10 +92,7 @@ void TextView::Destroy() {
     DestroyCaret();
     caretCreated_ = caretShown_ = false;
   }
-  if (measureDc_ != nullptr) {
-    DeleteDC(measureDc_);
-    measureDc_ = nullptr;
-  }
+  measureDc_.Reset();
   created_ = false;
 }
 
@@ -117,10 +115,9 @@ void TextView::UpdateLayout(bool fontChanged) {
   const std::size_t topOffset = wrapped_.RowStart(top_);
   if (fontChanged) {
     TEXTMETRICW metrics{};
-    if (measureDc_ != nullptr) {
-      const HGDIOBJ old = SelectObject(measureDc_, CurrentFont());
-      GetTextMetricsW(measureDc_, &metrics);
-      SelectObject(measureDc_, old);
+    if (measureDc_) {
+      const SelectedObject font(measureDc_.Get(), CurrentFont());
+      GetTextMetricsW(measureDc_.Get(), &metrics);
     }
     lineHeight_ = std::max(1, static_cast<int>(metrics.tmHeight));
     averageWidth_ = std::max(1, static_cast<int>(metrics.tmAveCharWidth));
@@ -153,13 +150,12 @@ void TextView::MeasureRun(unsigned firstCode, std::span<int> widths) {
   std::array<INT, 256> extents{};
   SIZE size{};
   BOOL measured = FALSE;
-  if (measureDc_ != nullptr) {
+  if (measureDc_) {
     // The font is in the DC only while it measures, so its owner may delete
     // it at any time.
-    const HGDIOBJ old = SelectObject(measureDc_, CurrentFont());
-    measured =
-        GetTextExtentExPointW(measureDc_, glyphs.data(), static_cast<int>(count), 0, nullptr, extents.data(), &size);
-    SelectObject(measureDc_, old);
+    const SelectedObject font(measureDc_.Get(), CurrentFont());
+    measured = GetTextExtentExPointW(measureDc_.Get(), glyphs.data(), static_cast<int>(count), 0, nullptr,
+                                     extents.data(), &size);
   }
   if (!measured) {
     std::fill(widths.begin(), widths.end(), averageWidth_);
@@ -224,10 +220,8 @@ LRESULT TextView::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_ERASEBKGND:
       return 1;
     case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(window, &paint);
-      if (dc != nullptr) Paint(dc, paint.rcPaint);
-      EndPaint(window, &paint);
+      const PaintScope paint(window);
+      if (paint.Dc() != nullptr) Paint(paint.Dc(), paint.Area());
       return 0;
     }
     case WM_PRINTCLIENT: {

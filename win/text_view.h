@@ -10,6 +10,7 @@
 #include "core/text_wrap.h"
 #include "core/wheel_steps.h"
 #include "core/wrapped_text.h"
+#include "win/handle.h"
 #include "win/win32.h"
 
 namespace win {
@@ -151,7 +152,7 @@ class TextView {
   HWND window_ = nullptr;
   bool created_ = false;
   HFONT font_ = nullptr;
-  HDC measureDc_ = nullptr;
+  OwnedMemoryDc measureDc_;
   int lineHeight_ = 16;
   int averageWidth_ = 8;
   int leftMargin_ = 2;

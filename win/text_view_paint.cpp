@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "win/code_page_glyphs.h"
+#include "win/handle.h"
+#include "win/scoped_calls.h"
 #include "win/text_view.h"
 
 namespace win {
@@ -22,12 +24,13 @@ void TextView::Paint(HDC target, const RECT& area) {
   RECT client{};
   GetClientRect(window_, &client);
   if (client.right <= 0 || client.bottom <= 0 || area.right <= area.left || area.bottom <= area.top) return;
-  // Drawn off screen and copied in one go, so scrolling does not flicker.
-  HDC dc = CreateCompatibleDC(target);
-  HBITMAP bitmap = dc != nullptr ? CreateCompatibleBitmap(target, client.right, client.bottom) : nullptr;
-  HDC drawing = bitmap != nullptr ? dc : target;
-  const HGDIOBJ oldBitmap = bitmap != nullptr ? SelectObject(dc, bitmap) : nullptr;
-  const HGDIOBJ oldFont = SelectObject(drawing, CurrentFont());
+  // Drawn off screen and copied in one go, so scrolling does not flicker;
+  // straight onto the screen when the system cannot give the bitmap.
+  const OwnedMemoryDc memory(CreateCompatibleDC(target));
+  const OwnedBitmap bitmap(memory ? CreateCompatibleBitmap(target, client.right, client.bottom) : nullptr);
+  HDC drawing = bitmap ? memory.Get() : target;
+  const SelectedObject bitmapInDc(bitmap ? memory.Get() : nullptr, bitmap.Get());
+  const SelectedObject font(drawing, CurrentFont());
 
   HBRUSH background = AskParentForColors(drawing);
   const COLORREF textColor = IsWindowEnabled(window_) ? GetTextColor(drawing) : GetSysColor(COLOR_GRAYTEXT);
@@ -53,14 +56,9 @@ void TextView::Paint(HDC target, const RECT& area) {
   }
 
   SetBkMode(drawing, oldMode);
-  SelectObject(drawing, oldFont);
-  if (bitmap != nullptr) {
-    BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, dc, area.left, area.top,
+  if (bitmap)
+    BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, drawing, area.left, area.top,
            SRCCOPY);
-    SelectObject(dc, oldBitmap);
-    DeleteObject(bitmap);
-  }
-  if (dc != nullptr) DeleteDC(dc);
 }
 
 void TextView::PaintRow(HDC dc, RowPosition row, int y, int right, std::size_t selectionStart, std::size_t selectionEnd,

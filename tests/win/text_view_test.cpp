@@ -18,8 +18,10 @@
 
 #include "core/texts.h"
 #include "tests/support/key_input.h"
+#include "tests/support/live_objects.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/pixel_canvas.h"
+#include "win/fault_injection.h"
 #include "win/form.h"
 #include "win/memo.h"
 #include "win/win32.h"
@@ -842,4 +844,38 @@ TEST_F(TextViewScrollingTest, DragPastAnEdgeScrollsWhileTheButtonIsHeldAndSelect
   EXPECT_EQ(FirstVisible(), stopped) << "a move after the button went up is no drag";
   EXPECT_EQ(Selection().second, anchor);
   EXPECT_EQ(Send(EM_LINEFROMCHAR, Selection().first), 0);
+}
+
+// ---- painting when the system is short of GDI objects ---------------------------
+
+TEST_F(TextViewTest, PaintsWithoutItsOwnBitmapWhenNoneCanBeMadeAndGivesBackWhatItMade) {
+  memo_.SetColor(0x0000FFFF);  // yellow
+  Show(Numbered(20));
+  RECT client{};
+  GetClientRect(Memo(), &client);
+  const test_support::PixelCanvas canvas(client.right, client.bottom);
+  ASSERT_TRUE(canvas.Made());
+  const auto inked = [&] {
+    GdiFlush();
+    const test_support::Picture shown = canvas.Read();
+    int ink = 0;
+    for (COLORREF pixel : shown.pixels) ink += pixel != RGB(255, 255, 0) ? 1 : 0;
+    return ink;
+  };
+  // A first paint makes what the box keeps (its background brush).
+  Send(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT);
+  // The off-screen DC, then the bitmap: each in turn cannot be made.
+  for (long nth : {1L, 2L}) {
+    SCOPED_TRACE(nth);
+    const test_support::LiveObjects before = test_support::CountLiveObjects();
+    FillRect(canvas.Dc(), &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    win::faults::Arm(win::FaultPoint::GdiObject, nth);
+    Send(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT);
+    EXPECT_TRUE(win::faults::Struck());
+    win::faults::Arm(win::FaultPoint::GdiObject, 0);
+    const int ink = inked();
+    EXPECT_GT(ink, 0) << "the text is drawn straight onto the target";
+    EXPECT_LT(ink, client.right * client.bottom / 2) << "over the box's own background, not left black";
+    EXPECT_EQ(test_support::CountLiveObjects(), before);
+  }
 }
