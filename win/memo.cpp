@@ -20,9 +20,13 @@ TMemo::TMemo(TForm& owner, const ControlDefinition& definition) : TControl(owner
   SendMessageA(Handle(), EM_SETLIMITTEXT, 0, 0);
 #else
   view_ = std::make_unique<TextView>();
+  view_->SetAccessibleNames(Name(), [this] { return AccessibleName ? AccessibleName() : std::string(); });
   RegisterOwnClass(TextView::kClassName, TextView::kClassStyle, nullptr, nullptr);
-  CreateOwnClass(TextView::kClassName, WS_EX_CLIENTEDGE, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL,
-                 DefinedBounds(), owner.Handle(), definition.text);
+  // The style bits of a read-only multi-line EDIT, for tools that read
+  // edit controls by their style and messages.
+  CreateOwnClass(TextView::kClassName, WS_EX_CLIENTEDGE,
+                 WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY, DefinedBounds(),
+                 owner.Handle(), definition.text);
   if (Handle() == nullptr) throw trinoke::Exception("The text box cannot be created");
   SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
 #endif

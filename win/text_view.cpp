@@ -63,6 +63,7 @@ TextView::~TextView() { Destroy(); }
 // ---- text --------------------------------------------------------------
 
 void TextView::SetText(std::string text) {
+  const bool caretMoved = anchor_ != 0 || caret_ != 0;
   wrapped_.SetText(std::move(text));
   anchor_ = caret_ = 0;
   caretAfterWrap_ = false;
@@ -70,6 +71,8 @@ void TextView::SetText(std::string text) {
   top_ = {};
   ScrollTo(top_);
   Redraw();
+  accessible_.TextChanged();
+  if (caretMoved) accessible_.SelectionChanged();
 }
 
 void TextView::Append(std::string_view more) {
@@ -77,6 +80,7 @@ void TextView::Append(std::string_view more) {
   wrapped_.Append(more);
   ScrollTo(top_);
   Redraw();
+  accessible_.TextChanged();
 }
 
 void TextView::ReplaceSelection(std::string_view text) {
@@ -91,6 +95,7 @@ void TextView::ReplaceSelection(std::string_view text) {
     whole.append(wrapped_.Text(), end);
     wrapped_.SetText(std::move(whole));
     top_ = wrapped_.RowOf(std::min(topOffset, Length()));
+    accessible_.TextChanged();
   }
   Select(start + text.size(), start + text.size());
   ScrollCaretIntoView();
@@ -214,6 +219,8 @@ wchar_t TextView::Glyph(unsigned code) {
 int TextView::PageRows() const { return std::max(1, (clientHeight_ - kTopMargin) / lineHeight_); }
 
 int TextView::WrapWidth() const { return wrapWidth_; }
+
+int TextView::RowTop(int index) const { return kTopMargin + index * lineHeight_; }
 
 HGDIOBJ TextView::CurrentFont() const {
   return font_ != nullptr ? static_cast<HGDIOBJ>(font_) : GetStockObject(SYSTEM_FONT);
@@ -485,11 +492,14 @@ bool TextView::RowInView(RowPosition row, int& index) {
 }
 
 void TextView::Select(std::size_t anchor, std::size_t caret, bool afterWrap) {
+  const std::size_t anchorBefore = anchor_;
+  const std::size_t caretBefore = caret_;
   anchor_ = std::min(anchor, Length());
   caret_ = std::min(caret, Length());
   caretAfterWrap_ = afterWrap;
   Redraw();
   UpdateCaret();
+  if (anchor_ != anchorBefore || caret_ != caretBefore) accessible_.SelectionChanged();
 }
 
 void TextView::ScrollCaretIntoView() {
@@ -531,6 +541,7 @@ void TextView::Redraw() {
 
 void TextView::SetRedraw(bool on) {
   redrawOn_ = on;
+  accessible_.Hold(!on);
   if (!on) return;
   // Under Wine each drawing of a scroll bar costs milliseconds: the bar is
   // set once, and only when what it shows has changed meanwhile.
@@ -857,12 +868,18 @@ LRESULT TextView::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
       Create();
       return 0;
     case WM_DESTROY:
+      accessible_.WindowDestroyed(window);
       Destroy();
       return 0;
     case WM_NCDESTROY:
       window_ = nullptr;
       break;
 
+    case WM_GETOBJECT: {
+      LRESULT result = 0;
+      if (accessible_.AnswerGetObject(window, wParam, lParam, result)) return result;
+      break;
+    }
     case WM_SETREDRAW:
       SetRedraw(wParam != FALSE);
       return 0;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -10,6 +11,8 @@
 
 #include "core/text_wrap.h"
 #include "core/wrapped_text.h"
+#include "win/uia/accessible_text.h"
+#include "win/uia/accessible_text_host.h"
 #include "win/win32.h"
 
 namespace win {
@@ -30,7 +33,11 @@ namespace win {
 // The object is the body of a window procedure: its owner creates a window
 // of class kClassName (registered with kClassStyle) and hands it every
 // message of that window.
-class TextView {
+//
+// Screen readers read it through UI Automation: it answers WM_GETOBJECT
+// with a text provider (win/uia/) that asks it the questions of
+// uia::AccessibleText (text_view_accessible.cpp).
+class TextView : public uia::AccessibleText {
  public:
   static constexpr char kClassName[] = "TrinokeTextView";
   static constexpr UINT kClassStyle = CS_DBLCLKS;
@@ -48,6 +55,27 @@ class TextView {
   void Append(std::string_view more);
   const std::string& Text() const { return wrapped_.Text(); }
 
+  // What assistive tools call the box: its control's name, and a name its
+  // owner gives (the row and day it shows), asked when a tool wants it.
+  void SetAccessibleNames(std::string automationId, std::function<std::string()> name);
+
+  // uia::AccessibleText
+  HWND AccessibleWindow() const override { return window_; }
+  const std::string& AccessibleBytes() const override { return wrapped_.Text(); }
+  uia::TextSelection CurrentSelection() const override { return {anchor_, caret_}; }
+  void SelectText(std::size_t anchor, std::size_t caret) override;
+  void ScrollSpanIntoView(uia::TextSpan span, bool alignToTop) override;
+  uia::TextSpan CharacterAt(std::size_t offset) override;
+  uia::TextSpan WordAt(std::size_t offset) override;
+  uia::TextSpan RowAt(std::size_t offset) override;
+  uia::TextSpan ParagraphAt(std::size_t offset) override;
+  uia::TextSpan SpanInView() override;
+  std::vector<RECT> ScreenRectangles(uia::TextSpan span) override;
+  std::size_t OffsetAtScreenPoint(POINT point) override;
+  uia::TextLooks Looks() override;
+  std::string AccessibleName() const override;
+  std::string AutomationId() const override { return automationId_; }
+
  private:
   using RowPosition = trinoke::RowPosition;
 
@@ -60,6 +88,8 @@ class TextView {
   wchar_t Glyph(unsigned code);
 
   int PageRows() const;
+  // The top edge of the index-th row from the top of the view.
+  int RowTop(int index) const;
   int WrapWidth() const;
   RowPosition ClampTop(RowPosition top);
   RowPosition LastPageTop();
@@ -157,6 +187,10 @@ class TextView {
   std::vector<trinoke::PlacedCharacter> around_;
   std::vector<wchar_t> drawText_;
   std::vector<INT> drawWidths_;
+
+  std::string automationId_;
+  std::function<std::string()> accessibleName_;
+  uia::AccessibleTextHost accessible_{*this};
 };
 
 }  // namespace win
