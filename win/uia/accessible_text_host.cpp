@@ -1,5 +1,7 @@
 #include "win/uia/accessible_text_host.h"
 
+#include <new>
+
 #include "win/uia/com_values.h"
 #include "win/uia/element_provider.h"
 #include "win/uia/system_functions.h"
@@ -15,7 +17,11 @@ bool AccessibleTextHost::AnswerGetObject(HWND window, WPARAM wParam, LPARAM lPar
   if (static_cast<LONG>(lParam) != kRootObjectId) return false;
   const SystemFunctions& functions = Functions();
   if (!functions.CanProvide()) return false;
-  if (element_ == nullptr) element_ = new ElementProvider(text_);
+  if (element_ == nullptr) {
+    // Without room for it the system answers for the window as it can.
+    element_ = new (std::nothrow) ElementProvider(text_);
+    if (element_ == nullptr) return false;
+  }
   result = functions.returnRawElementProvider(window, wParam, lParam, element_);
   return true;
 }

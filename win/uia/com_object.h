@@ -40,7 +40,7 @@ class ComObject : public Interface {
     *object = nullptr;
     if (IsEqualGUID(iid, kIUnknown) || IsEqualGUID(iid, iid_)) {
       *object = static_cast<Interface*>(this);
-    } else if (IsEqualGUID(iid, OwnIdentity())) {
+    } else if (!IsEqualGUID(OwnIdentity(), kNoInterface) && IsEqualGUID(iid, OwnIdentity())) {
       *object = this;
     } else {
       return E_NOINTERFACE;

@@ -266,6 +266,14 @@ std::size_t TextRangeProvider::EndpointOf(TextPatternRangeEndpoint endpoint) con
   return endpoint == TextPatternRangeEndpoint_Start ? span_.start : span_.end;
 }
 
+void TextRangeProvider::TakeOtherEndpointAlong(TextPatternRangeEndpoint moved) {
+  if (span_.start <= span_.end) return;
+  if (moved == TextPatternRangeEndpoint_Start)
+    span_.end = span_.start;
+  else
+    span_.start = span_.end;
+}
+
 HRESULT TextRangeProvider::Clone(ITextRangeProvider** clone) {
   return Guarded([&] {
     if (clone == nullptr) return E_POINTER;
@@ -428,13 +436,7 @@ HRESULT TextRangeProvider::MoveEndpointByUnit(TextPatternRangeEndpoint endpoint,
     const UnitWalk walk(Validated(), unit);
     std::size_t& moving = Endpoint(endpoint);
     *moved = walk.Move(moving, count, UnitWalk::EndOfText::kAlways);
-    // An endpoint moved past the other takes it along.
-    if (span_.start > span_.end) {
-      if (endpoint == TextPatternRangeEndpoint_Start)
-        span_.end = span_.start;
-      else
-        span_.start = span_.end;
-    }
+    TakeOtherEndpointAlong(endpoint);
     return S_OK;
   });
 }
@@ -447,12 +449,7 @@ HRESULT TextRangeProvider::MoveEndpointByRange(TextPatternRangeEndpoint endpoint
     if (!other) return E_INVALIDARG;
     other->Validated();
     Endpoint(endpoint) = other->EndpointOf(targetEndpoint);
-    if (span_.start > span_.end) {
-      if (endpoint == TextPatternRangeEndpoint_Start)
-        span_.end = span_.start;
-      else
-        span_.start = span_.end;
-    }
+    TakeOtherEndpointAlong(endpoint);
     return S_OK;
   });
 }

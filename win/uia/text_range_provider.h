@@ -49,6 +49,9 @@ class TextRangeProvider final : public ComObject<ITextRangeProvider> {
   Reference<TextRangeProvider> SameBoxRange(ITextRangeProvider* range) const;
   std::size_t& Endpoint(TextPatternRangeEndpoint endpoint);
   std::size_t EndpointOf(TextPatternRangeEndpoint endpoint) const;
+  // An endpoint moved past the other takes it along: the range becomes
+  // empty there.
+  void TakeOtherEndpointAlong(TextPatternRangeEndpoint moved);
 
   Reference<ElementProvider> element_;
   TextSpan span_;
