@@ -41,15 +41,15 @@ void TextView::ScrollSpanIntoView(uia::TextSpan span, bool alignToTop) {
   ScrollTo(wrapped_.Move(wrapped_.RowOf(last), -(PageRows() - 1)));
 }
 
-uia::TextSpan TextView::CharacterAt(std::size_t offset) {
+uia::TextSpan TextView::CharacterSpan(std::size_t offset) {
   if (offset >= Length()) return {Length(), Length()};
   // A CR LF is one character, as the caret steps over it.
   const std::size_t start = SnapToCharacter(offset);
   return {start, NextCharacter(start)};
 }
 
-uia::TextSpan TextView::WordAt(std::size_t offset) {
-  const uia::TextSpan character = CharacterAt(offset);
+uia::TextSpan TextView::WordSpan(std::size_t offset) {
+  const uia::TextSpan character = CharacterSpan(offset);
   const trinoke::LineIndex& lines = wrapped_.Lines();
   if (character.start == character.end || character.start >= lines.End(lines.LineOf(character.start))) return character;
   // As Ctrl+Right and Ctrl+Left step: to the next word's start, and back
@@ -59,12 +59,12 @@ uia::TextSpan TextView::WordAt(std::size_t offset) {
   return {start, end};
 }
 
-uia::TextSpan TextView::RowAt(std::size_t offset) {
+uia::TextSpan TextView::RowSpan(std::size_t offset) {
   const RowPosition row = wrapped_.RowOf(std::min(offset, Length()));
   return {wrapped_.RowStart(row), EndWithLineBreak(wrapped_, row)};
 }
 
-uia::TextSpan TextView::ParagraphAt(std::size_t offset) {
+uia::TextSpan TextView::ParagraphSpan(std::size_t offset) {
   const trinoke::LineIndex& lines = wrapped_.Lines();
   const std::size_t line = lines.LineOf(std::min(offset, Length()));
   return {lines.Start(line), line + 1 < lines.Count() ? lines.Start(line + 1) : Length()};
@@ -74,7 +74,7 @@ uia::TextSpan TextView::SpanInView() {
   if (!created_) return {};
   RowPosition row = top_;
   RowPosition last = top_;
-  for (int index = 0; RowTop(index) < clientHeight_; ++index) {
+  for (int index = 0; index < PageRows(); ++index) {
     last = row;
     std::ptrdiff_t moved = 0;
     row = wrapped_.Move(row, 1, &moved);
@@ -92,10 +92,10 @@ std::vector<RECT> TextView::ScreenRectangles(uia::TextSpan span) {
   // put after a row's end.
   const RowPosition emptyRow = empty && span.start == caret_ ? CaretRow() : wrapped_.RowOf(span.start);
   RowPosition row = top_;
-  for (int index = 0; RowTop(index) < clientHeight_; ++index) {
+  for (int index = 0; index < PageRows(); ++index) {
     const std::size_t start = wrapped_.RowStart(row);
     if (start > span.end) break;
-    const int top = RowTop(index);
+    const int top = kTopMargin + index * lineHeight_;
     if (empty) {
       if (row == emptyRow) {
         const int x = std::min(leftMargin_ + XInRow(row, span.start), std::max(0, clientWidth_ - 1));

@@ -489,17 +489,18 @@ TEST_F(TextBoxElement, BoundingRectanglesAreTheRowsOnScreen) {
   }
 
   // The whole text: one rectangle for each row in view, none for the rest.
-  // Whole rows, and one more that shows in part.
+  // Whole rows only, as the box shows them.
   const int pageRows = static_cast<int>((client.bottom - 1) / lineHeight);
-  const int rowsInView = static_cast<int>((client.bottom - 1 + lineHeight - 1) / lineHeight);
+  const int rowsInView = pageRows;
   EXPECT_EQ(RectanglesOf(*Document()).size(), static_cast<std::size_t>(rowsInView));
   SAFEARRAY* visible = nullptr;
   ASSERT_EQ(text_->GetVisibleRanges(&visible), S_OK);
   const std::vector<Range> inView = RangesOf(visible);
   ASSERT_EQ(inView.size(), 1u);
   EXPECT_EQ(Position(*inView.front(), TextPatternRangeEndpoint_Start), 0u);
+  const std::string& lastInView = rows[static_cast<std::size_t>(rowsInView - 1)];
   EXPECT_EQ(Position(*inView.front(), TextPatternRangeEndpoint_End),
-            PositionOfByte(LineIndex(rowsInView - 1) + 7));  // "line NN"
+            PositionOfByte(LineIndex(rowsInView - 1) + lastInView.find('\r')));
 
   // The caret: one caret-sized box where the system caret stands.
   const Range caret = RangeOver(3, 3);

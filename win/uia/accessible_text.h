@@ -32,12 +32,12 @@ struct TextLooks {
 // paints. The text is bytes in code page 932; offsets are byte offsets into
 // it, and every offset the box gives back starts a character.
 //
-// The units a reader steps by: each *At function gives the span of that
+// The units a reader steps by: each *Span function gives the span of that
 // unit which holds the offset. The spans of one unit tile the text: every
 // byte lies in exactly one, and the end of one is the start of the next. A
 // CR LF is one character, a word of its own, and the end of its row and of
-// its paragraph. At the end of the text, CharacterAt and WordAt give an
-// empty span there; RowAt and ParagraphAt give the last row or paragraph.
+// its paragraph. At the end of the text, CharacterSpan and WordSpan give an
+// empty span there; RowSpan and ParagraphSpan give the last row or paragraph.
 class AccessibleText {
  public:
   virtual HWND AccessibleWindow() const = 0;
@@ -51,18 +51,17 @@ class AccessibleText {
   // bottom.
   virtual void ScrollSpanIntoView(TextSpan span, bool alignToTop) = 0;
 
-  virtual TextSpan CharacterAt(std::size_t offset) = 0;
+  virtual TextSpan CharacterSpan(std::size_t offset) = 0;
   // Words as Ctrl+Left and Ctrl+Right step over them: a word with the
   // blanks after it.
-  virtual TextSpan WordAt(std::size_t offset) = 0;
+  virtual TextSpan WordSpan(std::size_t offset) = 0;
   // A row as the box shows it after wrapping, with the line break after
   // it when it is the last row of its line.
-  virtual TextSpan RowAt(std::size_t offset) = 0;
+  virtual TextSpan RowSpan(std::size_t offset) = 0;
   // A line of the text as the day file has it, with its CR LF.
-  virtual TextSpan ParagraphAt(std::size_t offset) = 0;
+  virtual TextSpan ParagraphSpan(std::size_t offset) = 0;
 
-  // From the start of the first row in view to the end of the last one
-  // that shows at least in part.
+  // From the start of the first row in view to the end of the last.
   virtual TextSpan SpanInView() = 0;
   // In screen coordinates: the part of the span on each row in view, one
   // rectangle a row; for an empty span in view, a caret-sized box where the

@@ -42,13 +42,13 @@ class UnitWalk {
   TextSpan At(std::size_t offset) const {
     switch (unit_) {
       case TextUnit_Character:
-        return text_.CharacterAt(offset);
+        return text_.CharacterSpan(offset);
       case TextUnit_Word:
-        return text_.WordAt(offset);
+        return text_.WordSpan(offset);
       case TextUnit_Line:
-        return text_.RowAt(offset);
+        return text_.RowSpan(offset);
       case TextUnit_Paragraph:
-        return text_.ParagraphAt(offset);
+        return text_.ParagraphSpan(offset);
       default:
         return {0, length_};
     }
@@ -59,7 +59,7 @@ class UnitWalk {
   std::size_t Next(std::size_t offset) const {
     const std::size_t end = At(offset).end;
     if (end > offset) return std::min(end, length_);
-    const std::size_t character = text_.CharacterAt(offset).end;
+    const std::size_t character = text_.CharacterSpan(offset).end;
     return character > offset ? character : std::min(offset + 1, length_);
   }
 
@@ -245,8 +245,8 @@ AccessibleText& TextRangeProvider::Validated() {
   const std::size_t length = text.AccessibleBytes().size();
   span_.start = std::min(span_.start, length);
   span_.end = std::clamp(span_.end, span_.start, length);
-  if (span_.start < length) span_.start = text.CharacterAt(span_.start).start;
-  if (span_.end < length) span_.end = text.CharacterAt(span_.end).start;
+  if (span_.start < length) span_.start = text.CharacterSpan(span_.start).start;
+  if (span_.end < length) span_.end = text.CharacterSpan(span_.end).start;
   return text;
 }
 
