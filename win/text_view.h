@@ -44,7 +44,7 @@ namespace win {
 // Screen readers read it through UI Automation: it answers WM_GETOBJECT
 // with a text provider (win/uia/) that asks it the questions of
 // uia::AccessibleText (text_view_accessible.cpp).
-class TextView : public uia::AccessibleText {
+class TextView final : public uia::AccessibleText {
  public:
   static constexpr char kClassName[] = "TrinokeTextView";
   static constexpr UINT kClassStyle = CS_DBLCLKS;
