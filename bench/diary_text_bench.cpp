@@ -3,6 +3,7 @@
 // reader sees the bytes in 64 KiB pieces, as the program reads a file.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <random>
