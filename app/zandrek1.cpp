@@ -70,6 +70,14 @@ TZandrekform::TZandrekform(TodaySource today)
   SpeedButton2->OnClick = [this] { SpeedButton2Click(); };
   OnCreate = [this] { FormCreate(); };
   BackgroundPainter = [this](HDC dc, const RECT& area) { return wallpaper_.Paint(dc, area); };
+  // A screen reader names each text box by its row: the title, the date and
+  // the weekday, as the labels above it show them.
+  const auto rowName = [](const win::TLabel* title, const win::TLabel* date, const win::TLabel* weekday) {
+    return [=] { return title->Caption() + " " + date->Caption() + " " + weekday->Caption(); };
+  };
+  Memo1->AccessibleName = rowName(Label4, d1, W1);
+  Memo2->AccessibleName = rowName(Label5, d2, W2);
+  Memo3->AccessibleName = rowName(Label2, d3, W3);
 }
 
 void TZandrekform::Button1Click() { Close(); }

@@ -28,6 +28,7 @@ TMemo::TMemo(TForm& owner, const ControlDefinition& definition) : TControl(owner
     SendMessageA(Handle(), EM_SETLIMITTEXT, 0, 0);
   } else {
     view_ = std::make_unique<TextView>();
+    view_->SetAccessibleNames(Name(), [this] { return AccessibleName ? AccessibleName() : std::string(); });
     RegisterOwnClass(TextView::kClassName, TextView::kClassStyle, nullptr, nullptr);
     CreateOwnClassWindow(TextView::kClassName, WS_EX_CLIENTEDGE,
                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | TextView::kEditStyle, DefinedBounds(),

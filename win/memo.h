@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -32,6 +33,10 @@ class TMemo : public TControl {
   void EndUpdate();
   // Puts the caret at the start of the text, which shows its first line.
   void CaretToStart();
+
+  // What a screen reader calls the box (bytes in code page 932), asked
+  // whenever one wants it; set by the form, which knows what the box shows.
+  std::function<std::string()> AccessibleName;
 
   bool Reflect(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 

@@ -17,6 +17,7 @@ TextView::~TextView() { Destroy(); }
 // ---- text --------------------------------------------------------------
 
 void TextView::SetText(std::string text) {
+  const bool caretMoved = anchor_ != 0 || caret_ != 0;
   wrapped_.SetText(std::move(text));
   anchor_ = caret_ = 0;
   caretAfterWrap_ = false;
@@ -24,6 +25,8 @@ void TextView::SetText(std::string text) {
   top_ = {};
   ScrollTo(top_);
   Redraw();
+  accessible_.TextChanged();
+  if (caretMoved) accessible_.SelectionChanged();
 }
 
 void TextView::Append(std::string_view more) {
@@ -31,6 +34,7 @@ void TextView::Append(std::string_view more) {
   wrapped_.Append(more);
   ScrollTo(top_);
   Redraw();
+  accessible_.TextChanged();
 }
 
 void TextView::ReplaceSelection(std::string_view text) {
@@ -45,6 +49,7 @@ void TextView::ReplaceSelection(std::string_view text) {
     whole.append(wrapped_.Text(), end);
     wrapped_.SetText(std::move(whole));
     top_ = wrapped_.RowOf(std::min(topOffset, Length()));
+    accessible_.TextChanged();
   }
   Select(start + text.size(), start + text.size());
   ScrollCaretIntoView();
@@ -66,6 +71,7 @@ void TextView::Redraw() {
 
 void TextView::SetRedraw(bool on) {
   redrawOn_ = on;
+  accessible_.Hold(!on);
   if (!on) return;
   // Under Wine each drawing of a scroll bar costs milliseconds: the bar is
   // set once, and only when what it shows has changed meanwhile.
@@ -183,14 +189,22 @@ LRESULT TextView::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
     }
     case WM_CREATE:
       Create();
-      return 0;
+      // A view that cannot measure its text cannot lay it out: the window is
+      // not made, and its owner reports that.
+      return measureDc_ ? 0 : -1;
     case WM_DESTROY:
+      accessible_.WindowDestroyed(window);
       Destroy();
       return 0;
     case WM_NCDESTROY:
       window_ = nullptr;
       break;
 
+    case WM_GETOBJECT: {
+      LRESULT result = 0;
+      if (accessible_.AnswerGetObject(window, wParam, lParam, result)) return result;
+      break;
+    }
     case WM_SETREDRAW:
       SetRedraw(wParam != FALSE);
       return 0;

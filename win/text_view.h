@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -11,6 +12,8 @@
 #include "core/wheel_steps.h"
 #include "core/wrapped_text.h"
 #include "win/handle.h"
+#include "win/uia/accessible_text.h"
+#include "win/uia/accessible_text_host.h"
 #include "win/win32.h"
 
 namespace win {
@@ -38,7 +41,11 @@ namespace win {
 // text_view_scrolling.cpp, text_view_caret.cpp (caret, selection and the
 // moves of both), text_view_input.cpp (keys and mouse),
 // text_view_paint.cpp and text_view_edit_messages.cpp (EDIT's EM_ answers).
-class TextView {
+//
+// Screen readers read it through UI Automation: it answers WM_GETOBJECT
+// with a text provider (win/uia/) that asks it the questions of
+// uia::AccessibleText (text_view_accessible.cpp).
+class TextView final : public uia::AccessibleText {
  public:
   static constexpr char kClassName[] = "TrinokeTextView";
   static constexpr UINT kClassStyle = CS_DBLCLKS;
@@ -62,6 +69,27 @@ class TextView {
   void SetRedraw(bool on);
   // The caret to the start of the text, which shows the first line.
   void CaretToStart();
+
+  // What assistive tools call the box: its control's name, and a name its
+  // owner gives (the row and day it shows), asked when a tool wants it.
+  void SetAccessibleNames(std::string automationId, std::function<std::string()> name);
+
+  // uia::AccessibleText (text_view_accessible.cpp)
+  HWND AccessibleWindow() const override { return window_; }
+  const std::string& AccessibleBytes() const override { return wrapped_.Text(); }
+  uia::TextSelection CurrentSelection() const override { return {anchor_, caret_}; }
+  void SelectText(std::size_t anchor, std::size_t caret) override;
+  void ScrollSpanIntoView(uia::TextSpan span, bool alignToTop) override;
+  uia::TextSpan CharacterSpan(std::size_t offset) override;
+  uia::TextSpan WordSpan(std::size_t offset) override;
+  uia::TextSpan RowSpan(std::size_t offset) override;
+  uia::TextSpan ParagraphSpan(std::size_t offset) override;
+  uia::TextSpan SpanInView() override;
+  std::vector<RECT> ScreenRectangles(uia::TextSpan span) override;
+  std::size_t OffsetAtScreenPoint(POINT point) override;
+  uia::TextLooks Looks() override;
+  std::string AccessibleName() const override;
+  std::string AutomationId() const override { return automationId_; }
 
  private:
   using RowPosition = trinoke::RowPosition;
@@ -194,6 +222,10 @@ class TextView {
   std::vector<trinoke::PlacedCharacter> placed_;
   std::vector<wchar_t> drawText_;
   std::vector<INT> drawWidths_;
+
+  std::string automationId_;
+  std::function<std::string()> accessibleName_;
+  uia::AccessibleTextHost accessible_{*this};
 };
 
 }  // namespace win

@@ -144,11 +144,14 @@ bool TextView::RowInView(RowPosition row, int& index) {
 }
 
 void TextView::Select(std::size_t anchor, std::size_t caret, bool afterWrap) {
+  const std::size_t anchorBefore = anchor_;
+  const std::size_t caretBefore = caret_;
   anchor_ = std::min(anchor, Length());
   caret_ = std::min(caret, Length());
   caretAfterWrap_ = afterWrap;
   Redraw();
   UpdateCaret();
+  if (anchor_ != anchorBefore || caret_ != caretBefore) accessible_.SelectionChanged();
 }
 
 void TextView::ScrollCaretIntoView() {

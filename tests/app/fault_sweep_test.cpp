@@ -221,9 +221,12 @@ TEST_F(FaultSweepTest, EveryFailureWhileTheWindowIsMadeIsReportedOnceAndLeavesNo
           EXPECT_EQ(shown, std::vector<std::string>{"I/O \xb4\xd7\xb0 (30)"});
           break;
         default:
-          // A font ends the start; a brush or picture falls back to the
+          // A font, or a text box's measuring DC (its window is then not
+          // made), ends the start; a brush or picture falls back to the
           // plain colour.
-          EXPECT_TRUE(shown.empty() || shown == std::vector<std::string>{std::string(texts::kFontNotMade) + "."});
+          EXPECT_TRUE(shown.empty() || shown == std::vector<std::string>{std::string(texts::kFontNotMade) + "."} ||
+                      shown == std::vector<std::string>{std::string(texts::kWindowNotCreated) + "."})
+              << (shown.empty() ? std::string() : shown.front());
           EXPECT_EQ(started, shown.empty());
           break;
       }

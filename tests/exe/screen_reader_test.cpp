@@ -1,0 +1,57 @@
+// The real program's text boxes as a screen reader in another process meets
+// them: each hands out its UI Automation element for WM_GETOBJECT, names its
+// row and day, and carries the style of a read-only multi-line edit.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/texts.h"
+#include "tests/exe/program_driver.h"
+#include "tests/support/ui_automation.h"
+#include "win/uia/automation_types.h"
+#include "win/win32.h"
+
+namespace {
+
+namespace texts = trinoke::texts;
+using exe_test::Day;
+using exe_test::MainWindow;
+using exe_test::Program;
+using exe_test::Sandbox;
+
+TEST(ScreenReader, EachTextBoxAnswersFromOutsideTheProgram) {
+  Sandbox sandbox;
+  const Day today = exe_test::Today();
+  if (today.IsLeapDay()) GTEST_SKIP() << "the earlier rows have no day of their own on 29 February";
+  sandbox.WriteDayFile(today, "\x90\xb0\x82\xea");  // 晴れ
+  Program program(sandbox);
+  const MainWindow main(program, program.ShownMainWindow());
+  struct Row {
+    const char* name;
+    HWND memo;
+    const char* title;
+    Day day;
+  };
+  const Row rows[] = {
+      {"today", main.memo1, texts::kToday, today},
+      {"last year", main.memo2, texts::kLastYear, exe_test::YearsEarlier(today, 1)},
+      {"the year before", main.memo3, texts::kYearBeforeLast, exe_test::YearsEarlier(today, 2)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    DWORD_PTR answer = 0;
+    ASSERT_NE(SendMessageTimeoutA(row.memo, WM_GETOBJECT, 0, static_cast<LPARAM>(win::uia::kRootObjectId),
+                                  SMTO_ABORTIFHUNG, 5000, &answer),
+              0);
+    EXPECT_NE(answer, 0u) << "WM_GETOBJECT(UiaRootObjectId)";
+    const auto style = GetWindowLongPtrA(row.memo, GWL_STYLE);
+    EXPECT_EQ(style & (ES_MULTILINE | ES_READONLY), ES_MULTILINE | ES_READONLY);
+    // The system's own client, reading across the processes.
+    const test_support::PropertyValue name = test_support::SystemClientProperty(row.memo, win::uia::kNameProperty);
+    ASSERT_EQ(name.type, VT_BSTR);
+    EXPECT_TRUE(name.text == test_support::Utf16(std::string(row.title) + " " + exe_test::DateText(row.day) + " " +
+                                                 exe_test::WeekdayName(row.day)));
+  }
+}
+
+}  // namespace

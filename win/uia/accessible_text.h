@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "win/win32.h"
+
+namespace win::uia {
+
+// A run of the text, as byte offsets: [start, end).
+struct TextSpan {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  bool operator==(const TextSpan&) const = default;
+};
+
+struct TextSelection {
+  std::size_t anchor = 0;
+  std::size_t caret = 0;
+};
+
+// How the text is drawn.
+struct TextLooks {
+  HFONT font = nullptr;
+  COLORREF text = 0;
+  COLORREF background = 0;
+};
+
+// A text box as assistive tools read it: the few questions the UI
+// Automation providers ask of the view, and nothing of how it lays out or
+// paints. The text is bytes in code page 932; offsets are byte offsets into
+// it, and every offset the box gives back starts a character.
+//
+// The units a reader steps by: each *Span function gives the span of that
+// unit which holds the offset. The spans of one unit tile the text: every
+// byte lies in exactly one, and the end of one is the start of the next. A
+// CR LF is one character, a word of its own, and the end of its row and of
+// its paragraph. At the end of the text, CharacterSpan and WordSpan give an
+// empty span there; RowSpan and ParagraphSpan give the last row or paragraph.
+class AccessibleText {
+ public:
+  virtual HWND AccessibleWindow() const = 0;
+  virtual const std::string& AccessibleBytes() const = 0;
+
+  virtual TextSelection CurrentSelection() const = 0;
+  // Selects from anchor to caret and scrolls the caret into view, as the
+  // user's Shift+arrows do.
+  virtual void SelectText(std::size_t anchor, std::size_t caret) = 0;
+  // Scrolls so the span's first row is at the top, or its last row at the
+  // bottom.
+  virtual void ScrollSpanIntoView(TextSpan span, bool alignToTop) = 0;
+
+  virtual TextSpan CharacterSpan(std::size_t offset) = 0;
+  // Words as Ctrl+Left and Ctrl+Right step over them: a word with the
+  // blanks after it.
+  virtual TextSpan WordSpan(std::size_t offset) = 0;
+  // A row as the box shows it after wrapping, with the line break after
+  // it when it is the last row of its line.
+  virtual TextSpan RowSpan(std::size_t offset) = 0;
+  // A line of the text as the day file has it, with its CR LF.
+  virtual TextSpan ParagraphSpan(std::size_t offset) = 0;
+
+  // From the start of the first row in view to the end of the last.
+  virtual TextSpan SpanInView() = 0;
+  // In screen coordinates: the part of the span on each row in view, one
+  // rectangle a row; for an empty span in view, a caret-sized box where the
+  // caret would stand.
+  virtual std::vector<RECT> ScreenRectangles(TextSpan span) = 0;
+  // The offset nearest to a point on the screen, as a click there puts the
+  // caret.
+  virtual std::size_t OffsetAtScreenPoint(POINT point) = 0;
+
+  virtual TextLooks Looks() = 0;
+
+  // What the box is called for the user (bytes in code page 932, empty for
+  // none), and the name of its control for tools that script it.
+  virtual std::string AccessibleName() const = 0;
+  virtual std::string AutomationId() const = 0;
+
+ protected:
+  ~AccessibleText() = default;
+};
+
+}  // namespace win::uia

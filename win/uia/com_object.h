@@ -1,0 +1,111 @@
+#pragma once
+
+#include <new>
+#include <utility>
+
+#include "win/uia/automation_types.h"
+
+namespace win::uia {
+
+// Thrown inside a provider whose text box is gone.
+struct ElementNotAvailable {};
+
+// Runs the body of a COM method and turns whatever it throws into the
+// HRESULT the caller gets: no exception crosses into the caller's frames.
+template <typename Body>
+HRESULT Guarded(Body&& body) noexcept {
+  try {
+    return body();
+  } catch (const ElementNotAvailable&) {
+    return kElementNotAvailable;
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  } catch (...) {
+    return E_FAIL;
+  }
+}
+
+// IUnknown for an object of one interface: a thread-safe count of
+// references (clients may release from any thread) and QueryInterface for
+// the interface and IUnknown. Made with a count of one, which the maker
+// owns.
+template <typename Interface>
+class ComObject : public Interface {
+ public:
+  ComObject(const ComObject&) = delete;
+  ComObject& operator=(const ComObject&) = delete;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    if (object == nullptr) return E_POINTER;
+    *object = nullptr;
+    if (IsEqualGUID(iid, kIUnknown) || IsEqualGUID(iid, iid_)) {
+      *object = static_cast<Interface*>(this);
+    } else if (!IsEqualGUID(OwnIdentity(), kNoInterface) && IsEqualGUID(iid, OwnIdentity())) {
+      *object = this;
+    } else {
+      return E_NOINTERFACE;
+    }
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const LONG left = InterlockedDecrement(&references_);
+    if (left == 0) delete this;
+    return static_cast<ULONG>(left);
+  }
+
+ protected:
+  explicit ComObject(const GUID& iid) : iid_(iid) {}
+  virtual ~ComObject() = default;
+
+  // A private interface identifier under which QueryInterface gives the
+  // object itself, so a provider knows its own kind among the pointers a
+  // client hands back; none by default.
+  virtual const GUID& OwnIdentity() const { return kNoInterface; }
+
+ private:
+  const GUID& iid_;
+  LONG references_ = 1;
+};
+
+// Holds one reference to a COM object and lets it go on every way out.
+template <typename Object>
+class Reference {
+ public:
+  Reference() = default;
+  // Takes over a reference the caller owns.
+  static Reference Adopt(Object* object) {
+    Reference reference;
+    reference.object_ = object;
+    return reference;
+  }
+  explicit Reference(Object* object) : object_(object) {
+    if (object_ != nullptr) object_->AddRef();
+  }
+  Reference(const Reference& other) : Reference(other.object_) {}
+  Reference(Reference&& other) noexcept : object_(other.object_) { other.object_ = nullptr; }
+  Reference& operator=(Reference other) noexcept {
+    std::swap(object_, other.object_);
+    return *this;
+  }
+  ~Reference() {
+    if (object_ != nullptr) object_->Release();
+  }
+
+  Object* Get() const { return object_; }
+  Object* operator->() const { return object_; }
+  Object& operator*() const { return *object_; }
+  explicit operator bool() const { return object_ != nullptr; }
+  // Hands the reference to the caller, as an out parameter does.
+  Object* Detach() {
+    Object* object = object_;
+    object_ = nullptr;
+    return object;
+  }
+
+ private:
+  Object* object_ = nullptr;
+};
+
+}  // namespace win::uia
