@@ -4,8 +4,9 @@
 #include <string>
 
 #include "app/inipath.h"
-#include "core/diary_text.h"
+#include "core/day_file_text.h"
 #include "win/clock.h"
+#include "win/code_page_conversion.h"
 #include "win/file_system.h"
 #include "win/ini_file.h"
 #include "win/locale_names.h"
@@ -154,7 +155,10 @@ void TZandrekform::LoadSettings() {
 
 void TZandrekform::LoadDayFile(const std::string& fileName, win::TMemo& memo) {
   if (win::FileExists(fileName)) {
-    trinoke::DiaryTextBuilder diary;
+    // Shift-JIS as the diary's own tools write it, or UTF-8 or UTF-16 from
+    // another editor: the file's bytes tell.
+    const win::SystemCodePageConversion conversion;
+    trinoke::DayFileText diary(conversion);
     try {
       win::ReadFileInPieces(
           fileName, [&diary](std::string_view piece) { return diary.Feed(piece); },

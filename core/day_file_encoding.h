@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace trinoke {
+
+// How the bytes of a day file stand for its text. The diary's own tools
+// write the ANSI code page (Shift-JIS); today's editors often save UTF-8
+// without a mark (Notepad since Windows 10 1903) or UTF-16 ("Unicode").
+enum class DayFileEncoding { kAnsi, kUtf8, kUtf16LittleEndian, kUtf16BigEndian };
+
+// The bytes of the byte-order mark that names the encoding: EF BB BF, FF FE
+// or FE FF; 0 for a file read without a mark.
+std::size_t MarkLength(DayFileEncoding encoding);
+
+// Strict UTF-8, fed in pieces: no overlong forms, no surrogates, nothing
+// above U+10FFFF, no C0, C1 or F5-FF lead bytes.
+class Utf8Check {
+ public:
+  void Feed(std::string_view bytes);
+
+  // No byte so far breaks the rules (the last sequence may still be open).
+  bool ValidSoFar() const { return valid_; }
+  // Valid, and the last sequence is complete.
+  bool ValidWhole() const { return valid_ && needed_ == 0; }
+  // A sequence of three or four bytes was seen.
+  bool HasLongSequence() const { return longSequence_; }
+  bool AsciiSoFar() const { return ascii_; }
+
+ private:
+  unsigned needed_ = 0;  // continuation bytes the open sequence still needs
+  unsigned char low_ = 0x80;
+  unsigned char high_ = 0xbf;  // the range of the next continuation byte
+  bool valid_ = true;
+  bool longSequence_ = false;
+  bool ascii_ = true;
+};
+
+// Decides a day file's encoding from its own bytes, which arrive in pieces of
+// any size:
+// - a file beginning with EF BB BF is UTF-8, FF FE UTF-16 little-endian, and
+//   FE FF UTF-16 big-endian;
+// - any other file is UTF-8 when it is strict UTF-8 from start to end and
+//   holds a sequence of three or more bytes (Japanese in UTF-8 is three bytes
+//   a character, while a Shift-JIS file of half-width katakana alone can be
+//   valid two-byte UTF-8);
+// - everything else is the ANSI code page, read as it always was.
+class DayFileEncodingRule {
+ public:
+  void Feed(std::string_view bytes);
+  // The whole file has been fed.
+  DayFileEncoding Finish();
+
+  // The encoding as soon as the bytes so far decide it, whatever follows: a
+  // mark, or a byte that UTF-8 does not allow.
+  std::optional<DayFileEncoding> Decided() const;
+  // Whether the first bytes have been seen that tell a mark (or the file
+  // ended before them); the mark itself is MarkLength(*Decided()).
+  bool MarkKnown() const { return markKnown_; }
+  // The encoding the mark names, once MarkKnown; nothing for a file without
+  // one.
+  std::optional<DayFileEncoding> Mark() const { return mark_; }
+  // What the bytes so far point to when the rest of the file cannot be read:
+  // a sequence cut off at the end is not held against UTF-8.
+  DayFileEncoding SoFar() const;
+  // Not a byte above 0x7F so far: such text reads the same in every
+  // encoding without a mark.
+  bool AsciiSoFar() const { return markKnown_ && !mark_ && utf8_.AsciiSoFar(); }
+
+ private:
+  void DecideMark();
+
+  unsigned char head_[3] = {};
+  std::size_t headLength_ = 0;
+  bool markKnown_ = false;
+  std::optional<DayFileEncoding> mark_;
+  Utf8Check utf8_;
+};
+
+// The rule over a whole file held in memory.
+DayFileEncoding DayFileEncodingOf(std::string_view fileBytes);
+
+}  // namespace trinoke
