@@ -13,6 +13,10 @@
 // refresh per byte shown should stay flat, and the memory a refresh takes
 // beyond an empty window should stay within a few times the bytes shown.
 //
+// One day of 4 MB in UTF-8 is measured beside the same text in Shift-JIS and
+// in UTF-16, each as a case of its own: what reading another editor's file
+// costs over the diary's own encoding.
+//
 // usage: refresh_bench [--short]
 // (it runs itself with --case or --per-line NAME FOLDER --runs N for each
 // case)
@@ -28,10 +32,13 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/zandrek1.h"
+#include "core/day_file_text.h"
 #include "core/diary_text.h"
+#include "win/code_page_conversion.h"
 #include "win/file_system.h"
 
 #include "bench_timing.h"
@@ -115,6 +122,43 @@ std::string LinesOfTotal(std::size_t total, std::size_t lineLength) {
   return text;
 }
 
+// A Japanese diary, in lines of some forty characters, until its UTF-8 has
+// the given size: 今日は晴れ。公園を散歩して、日記を書いた。 and the line's
+// number.
+std::u16string JapaneseLines(std::size_t utf8Bytes) {
+  static const char16_t kLine[] =
+      u"\u4eca\u65e5\u306f\u6674\u308c\u3002\u516c\u5712\u3092\u6563\u6b69\u3057\u3066\u3001"
+      u"\u65e5\u8a18\u3092\u66f8\u3044\u305f\u3002";
+  std::u16string text;
+  std::size_t utf8 = 0;
+  for (int line = 0; utf8 < utf8Bytes; ++line) {
+    for (int twice = 0; twice < 2; ++twice) text += kLine;
+    const std::string number = std::to_string(line);
+    text += u' ';
+    text.append(number.begin(), number.end());
+    text += u"\r\n";
+    utf8 += 3 * 2 * (sizeof kLine / sizeof kLine[0] - 1) + number.size() + 3;
+  }
+  return text;
+}
+
+std::string Encoded(const std::u16string& text, UINT codePage) {
+  const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
+  const int length = static_cast<int>(text.size());
+  std::string bytes(
+      static_cast<std::size_t>(WideCharToMultiByte(codePage, 0, wide, length, nullptr, 0, nullptr, nullptr)), '\0');
+  WideCharToMultiByte(codePage, 0, wide, length, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr);
+  return bytes;
+}
+
+std::string Utf16WithMark(const std::u16string& text) {
+  std::string bytes = "\xff\xfe";
+  bytes.append(reinterpret_cast<const char*>(text.data()), 2 * text.size());
+  return bytes;
+}
+
+constexpr std::size_t kEncodingCaseBytes = 4 << 20;
+
 struct Case {
   const char* name;
   std::function<std::string()> bytes;
@@ -180,13 +224,14 @@ class Bench {
   double Floor() const {
     const double start = NowMs();
     std::size_t shown = 0;
+    const win::SystemCodePageConversion conversion;
     for (const char* day : kDays[forward_ ? 0 : 1]) {
-      trinoke::DiaryTextBuilder diary;
+      trinoke::DayFileText diary(conversion);
       win::ReadFileInPieces(
           dataFolder_ + "data\\" + day + ".dat", [&diary](std::string_view piece) { return diary.Feed(piece); },
           [&diary](std::uint64_t size) { diary.Reserve(static_cast<std::size_t>(size)); });
       diary.Finish();
-      shown += diary.Text().size();
+      shown += diary.TakeText().size();
     }
     const double elapsed = NowMs() - start;
     if (shown == 0) std::printf("(no text read)\n");
@@ -266,6 +311,9 @@ std::vector<Case> Cases() {
       {"1MB_98B_lines", [] { return LinesOfTotal(1 << 20, 98); }, false, true},
       {"one_1MB_line", [] { return LineOfLength(1 << 20); }, false, false},
       {"one_16MB_line", [] { return LineOfLength(16 << 20); }, true, false},
+      {"4MB_utf8", [] { return Encoded(JapaneseLines(kEncodingCaseBytes), CP_UTF8); }, true, false},
+      {"same_shift_jis", [] { return Encoded(JapaneseLines(kEncodingCaseBytes), 932); }, true, false},
+      {"same_utf16", [] { return Utf16WithMark(JapaneseLines(kEncodingCaseBytes)); }, true, false},
   };
 }
 
@@ -468,6 +516,28 @@ void Growth(Bench& bench, const std::string& rootArgument, bool shortRun) {
                 *std::max_element(peakRatios.begin(), peakRatios.end()));
 }
 
+// The same text in three encodings, from the cases just measured: the extra
+// time of showing three such days, and the reading alone (the floor), each
+// against Shift-JIS. Target: UTF-8 within 3x of Shift-JIS.
+void CompareEncodings(const std::vector<std::pair<std::string, CaseFigures>>& measured,
+                      const std::vector<std::size_t>& bytes) {
+  const CaseFigures* shiftJis = nullptr;
+  for (const auto& [name, figures] : measured)
+    if (name == "same_shift_jis" && figures.runs > 0) shiftJis = &figures;
+  if (shiftJis == nullptr) return;
+  std::printf("\n== The same Japanese text in three encodings, three days of each: against Shift-JIS\n");
+  std::printf("%-15s %10s %12s %12s %8s %12s %8s  %s\n", "case", "file bytes", "refresh ms", "extra ms", "ratio",
+              "floor ms", "ratio", "target (UTF-8 extra <= 3x Shift-JIS)");
+  for (std::size_t i = 0; i < measured.size(); ++i) {
+    const auto& [name, figures] = measured[i];
+    if (figures.runs == 0 || (name != "4MB_utf8" && name != "same_shift_jis" && name != "same_utf16")) continue;
+    const double ratio = figures.extra / shiftJis->extra;
+    std::printf("%-15s %10zu %12.2f %12.2f %8.2f %12.2f %8.2f  %s\n", name.c_str(), bytes[i], figures.refresh,
+                figures.extra, ratio, figures.floor, figures.floor / shiftJis->floor,
+                name == "4MB_utf8" ? (ratio <= 3 ? "holds" : "missed") : "");
+  }
+}
+
 int Run(bool shortRun) {
   Bench bench({});
   const int runs = shortRun ? 1 : 7;
@@ -489,6 +559,8 @@ int Run(bool shortRun) {
   std::string rootArgument = " \"";
   rootArgument.append(root, 0, root.size() - 1);
   rootArgument += '"';
+  std::vector<std::pair<std::string, CaseFigures>> measured;
+  std::vector<std::size_t> caseBytes;
   for (const Case& c : Cases()) {
     if (shortRun && !c.inShortRun) continue;
     // The short run keeps to what takes a few seconds.
@@ -501,6 +573,7 @@ int Run(bool shortRun) {
     {
       const std::string bytes = c.bytes();
       bench.MakeDataFolder(c.name, &bytes);
+      caseBytes.push_back(bytes.size());
     }
     CaseFigures figures;
     DeleteFileA(ResultFile(root).c_str());
@@ -533,7 +606,9 @@ int Run(bool shortRun) {
     std::printf("  %s%s\n", kSystemEdit ? "peer" : (holds ? "holds" : "missed"),
                 figures.runs < runs ? " (1 run: over 3 s)" : "");
     bench.RemoveDataFolder(c.name);
+    measured.emplace_back(c.name, figures);
   }
+  if (!kSystemEdit) CompareEncodings(measured, caseBytes);
 
   // The EDIT control takes seconds already on 1 MB: only the own view grows.
   if (!kSystemEdit) Growth(bench, rootArgument, shortRun);
