@@ -25,6 +25,19 @@ const unsigned char* SkipAscii(const unsigned char* position, const unsigned cha
   return position;
 }
 
+// Japanese in UTF-8 is three bytes a character: a run of such characters
+// (leads E1-EC and EE-EF, whose second byte may be any continuation byte)
+// is taken three bytes at a time.
+const unsigned char* SkipThreeByteCharacters(const unsigned char* position, const unsigned char* end) {
+  while (end - position >= 3) {
+    const unsigned char lead = position[0];
+    if (lead < 0xe1 || lead > 0xef || lead == 0xed) break;
+    if ((position[1] & 0xc0) != 0x80 || (position[2] & 0xc0) != 0x80) break;
+    position += 3;
+  }
+  return position;
+}
+
 }  // namespace
 
 std::size_t MarkLength(DayFileEncoding encoding) {
@@ -57,7 +70,12 @@ void Utf8Check::Feed(std::string_view bytes) {
       --needed_;
       continue;
     }
-    const unsigned char* const nonAscii = SkipAscii(position, end);
+    const unsigned char* const afterCharacters = SkipThreeByteCharacters(position, end);
+    if (afterCharacters != position) {
+      ascii_ = false;
+      longSequence_ = true;
+    }
+    const unsigned char* const nonAscii = SkipAscii(afterCharacters, end);
     if (nonAscii == end) return;
     ascii_ = false;
     const unsigned char lead = *nonAscii;

@@ -1,5 +1,7 @@
 #include "core/utf16_text.h"
 
+#include <algorithm>
+
 namespace trinoke {
 namespace {
 
@@ -9,8 +11,11 @@ bool IsLowSurrogate(char16_t unit) { return unit >= 0xdc00 && unit <= 0xdfff; }
 }  // namespace
 
 std::size_t ReplaceSurrogates(char16_t* units, std::size_t count) {
-  std::size_t written = 0;
-  for (std::size_t read = 0; read < count; ++read) {
+  // Most text has no surrogate at all: one plain search tells.
+  const char16_t* const first =
+      std::find_if(units, units + count, [](char16_t unit) { return (unit & 0xf800) == 0xd800; });
+  std::size_t written = static_cast<std::size_t>(first - units);
+  for (std::size_t read = written; read < count; ++read) {
     char16_t unit = units[read];
     if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
       if (IsHighSurrogate(unit) && read + 1 < count && IsLowSurrogate(units[read + 1])) ++read;
