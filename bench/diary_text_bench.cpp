@@ -55,7 +55,6 @@ std::string CrOnlyLines(std::size_t bytes) {
 // does not have.
 class NoConversion final : public trinoke::CodePageConversion {
  public:
-  std::size_t Utf8ToUtf16(std::string_view, char16_t*) const override { std::abort(); }
   std::size_t Utf16ToCodePage(std::u16string_view, char*) const override { std::abort(); }
 };
 

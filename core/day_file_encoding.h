@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "core/utf8_text.h"
+
 namespace trinoke {
 
 // How the bytes of a day file stand for its text. The diary's own tools
@@ -14,29 +16,6 @@ enum class DayFileEncoding { kAnsi, kUtf8, kUtf16LittleEndian, kUtf16BigEndian }
 // The bytes of the byte-order mark that names the encoding: EF BB BF, FF FE
 // or FE FF; 0 for a file read without a mark.
 std::size_t MarkLength(DayFileEncoding encoding);
-
-// Strict UTF-8, fed in pieces: no overlong forms, no surrogates, nothing
-// above U+10FFFF, no C0, C1 or F5-FF lead bytes.
-class Utf8Check {
- public:
-  void Feed(std::string_view bytes);
-
-  // No byte so far breaks the rules (the last sequence may still be open).
-  bool ValidSoFar() const { return valid_; }
-  // Valid, and the last sequence is complete.
-  bool ValidWhole() const { return valid_ && needed_ == 0; }
-  // A sequence of three or four bytes was seen.
-  bool HasLongSequence() const { return longSequence_; }
-  bool AsciiSoFar() const { return ascii_; }
-
- private:
-  unsigned needed_ = 0;  // continuation bytes the open sequence still needs
-  unsigned char low_ = 0x80;
-  unsigned char high_ = 0xbf;  // the range of the next continuation byte
-  bool valid_ = true;
-  bool longSequence_ = false;
-  bool ascii_ = true;
-};
 
 // Decides a day file's encoding from its own bytes, which arrive in pieces of
 // any size:

@@ -110,8 +110,7 @@ void DayFileText::ConvertUtf8InPlace(std::string& text) {
     // Chunks end between characters: a character has at most three
     // continuation bytes.
     for (std::size_t back = 0; back < 3 && end < size && end > read + 1 && IsContinuationByte(text[end]); ++back) --end;
-    std::size_t count = conversion_.Utf8ToUtf16(std::string_view(text).substr(read, end - read), units_.data());
-    count = ReplaceSurrogates(units_.data(), count);
+    const std::size_t count = DecodeUtf8(std::string_view(text).substr(read, end - read), units_.data());
     const std::size_t length =
         conversion_.Utf16ToCodePage(std::u16string_view(units_.data(), count), converted_.data());
     if (inPlace && written + length > end) {

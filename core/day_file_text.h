@@ -8,17 +8,15 @@
 #include "core/day_file_encoding.h"
 #include "core/diary_text.h"
 #include "core/utf16_text.h"
+#include "core/utf8_text.h"
 
 namespace trinoke {
 
-// The system's conversions into the text boxes' code page; the Windows layer
-// gives them.
+// The system's conversion into the text boxes' code page; the Windows layer
+// gives it.
 class CodePageConversion {
  public:
   virtual ~CodePageConversion() = default;
-  // UTF-8 to UTF-16; bytes that are not UTF-8 come out as U+FFFD. Writes at
-  // most one unit a byte and returns how many it wrote.
-  virtual std::size_t Utf8ToUtf16(std::string_view utf8, char16_t* units) const = 0;
   // Characters of the Basic Multilingual Plane to the code page, a character
   // it has no form for as "・" (never a look-alike). Writes at most two bytes
   // a unit and returns how many it wrote.

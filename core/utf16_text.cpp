@@ -43,8 +43,10 @@ void Utf16FileDecoder::Feed(std::string_view bytes, std::u16string& units) {
     units.push_back(Unit(*oddByte_, *position++));
     oddByte_.reset();
   }
-  units.reserve(units.size() + static_cast<std::size_t>(end - position) / 2);
-  for (; end - position >= 2; position += 2) units.push_back(Unit(position[0], position[1]));
+  const std::size_t whole = units.size();
+  units.resize(whole + static_cast<std::size_t>(end - position) / 2);
+  for (char16_t* unit = units.data() + whole; end - position >= 2; position += 2)
+    *unit++ = Unit(position[0], position[1]);
   if (position != end) oddByte_ = *position;
   // A pair split between two pieces is put together with the next piece.
   if (units.size() > start && IsHighSurrogate(units.back())) {

@@ -21,16 +21,6 @@ int CheckedLength(std::size_t length) {
 
 }  // namespace
 
-std::size_t SystemCodePageConversion::Utf8ToUtf16(std::string_view utf8, char16_t* units) const {
-  if (utf8.empty()) return 0;
-  const int length = CheckedLength(utf8.size());
-  // Without MB_ERR_INVALID_CHARS a byte that is not UTF-8 becomes U+FFFD
-  // rather than failing the whole call.
-  const int written = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, reinterpret_cast<wchar_t*>(units), length);
-  if (written <= 0) throw trinoke::EInOutError(GetLastError());
-  return static_cast<std::size_t>(written);
-}
-
 std::size_t SystemCodePageConversion::Utf16ToCodePage(std::u16string_view units, char* bytes) const {
   if (units.empty()) return 0;
   const int length = CheckedLength(units.size());

@@ -13,39 +13,11 @@ namespace {
 
 using namespace std::string_literals;
 
-// The system's conversions for the characters these tests use, with its
-// rules: a byte that is not UTF-8 is U+FFFD, and a character code page 932
-// has no form for is "・". The real ones are tested under Windows.
+// The system's conversion for the characters these tests use, with its rule:
+// a character code page 932 has no form for is "・". The real one is tested
+// under Windows.
 class TableConversion final : public CodePageConversion {
  public:
-  std::size_t Utf8ToUtf16(std::string_view utf8, char16_t* units) const override {
-    std::size_t written = 0;
-    for (std::size_t at = 0; at < utf8.size();) {
-      const auto lead = static_cast<unsigned char>(utf8[at]);
-      const std::size_t length = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc2 ? 2 : 0;
-      char32_t code = length == 1 ? lead : lead & (0x7f >> length);
-      bool whole = length > 0 && at + length <= utf8.size();
-      for (std::size_t i = 1; whole && i < length; ++i) {
-        const auto next = static_cast<unsigned char>(utf8[at + i]);
-        whole = (next & 0xc0) == 0x80;
-        code = code << 6 | (next & 0x3f);
-      }
-      if (!whole) {
-        units[written++] = u'\ufffd';
-        ++at;
-        continue;
-      }
-      at += length;
-      if (code > 0xffff) {
-        units[written++] = static_cast<char16_t>(0xd800 + ((code - 0x10000) >> 10));
-        units[written++] = static_cast<char16_t>(0xdc00 + ((code - 0x10000) & 0x3ff));
-      } else {
-        units[written++] = static_cast<char16_t>(code);
-      }
-    }
-    return written;
-  }
-
   std::size_t Utf16ToCodePage(std::u16string_view units, char* bytes) const override {
     static const std::map<char16_t, std::string> kShiftJis = {
         {u'日', "\x93\xfa"}, {u'記', "\x8b\x4c"}, {u'晴', "\x90\xb0"},
@@ -131,7 +103,7 @@ const TextCase kCases[] = {
     {"UTF-8 mark before bytes that are not UTF-8",
      kUtf8Mark + "a\xff"
                  "b\xe6\x97",
-     DayFileEncoding::kUtf8, "a"s + kNoForm + "b" + kNoForm + kNoForm},
+     DayFileEncoding::kUtf8, "a"s + kNoForm + "b" + kNoForm},
     {"UTF-16 lone high surrogate",
      kUtf16LeMark + "\x00\xd8"
                     "a\0"s,

@@ -1,18 +1,23 @@
 // The encoding of a day file, fed in pieces of a size the input chooses,
 // against a plain reading of the rule: each UTF-8 sequence decoded by its bit
-// pattern and its code point checked against the ranges Unicode allows.
+// pattern and its code point checked against the ranges Unicode allows. The
+// units decoded from valid UTF-8 are checked against the same reading.
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/day_file_encoding.h"
+#include "core/utf8_text.h"
 
 namespace {
 
 struct PlainUtf8 {
   bool valid = true;
   bool longSequence = false;
+  std::u16string units;  // beyond U+FFFF: one U+30FB
 };
 
 PlainUtf8 ReadUtf8Plainly(std::string_view bytes) {
@@ -58,6 +63,7 @@ PlainUtf8 ReadUtf8Plainly(std::string_view bytes) {
       return result;
     }
     if (length >= 3) result.longSequence = true;
+    result.units += code > 0xffff ? u'\u30fb' : static_cast<char16_t>(code);
     i += length;
   }
   return result;
@@ -93,5 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const trinoke::DayFileEncoding encoding = rule.Finish();
   if (encoding != PlainEncoding(bytes)) std::abort();
   if (decidedEarly && *decidedEarly != encoding) std::abort();
+
+  std::vector<char16_t> units(bytes.size());
+  const std::size_t count = trinoke::DecodeUtf8(bytes, units.data());
+  if (count > bytes.size()) std::abort();
+  if (plain.valid && std::u16string(units.data(), count) != plain.units) std::abort();
   return 0;
 }

@@ -61,19 +61,14 @@ TEST(SystemCodePageConversion, ShowsEachCharacterInCodePage932) {
   }
 }
 
-// The system may give one U+FFFD for a run of bad bytes or one for each;
-// either way nothing is dropped and the text around stays.
+// Nothing is dropped: each run of bytes that is not UTF-8 keeps its place.
 TEST(SystemCodePageConversion, BytesThatAreNotUtf8AfterAMarkAreShownAsDots) {
-  const std::string shown = TextOf(kUtf8Mark +
-                                   "a\xff"
-                                   "b\xe6\x97"
-                                   "c"s);
-  EXPECT_EQ(shown.front(), 'a');
-  EXPECT_EQ(shown.back(), 'c');
-  EXPECT_NE(shown.find("\x81\x45"
-                       "b\x81\x45"),
-            std::string::npos)
-      << shown;
+  EXPECT_EQ(TextOf(kUtf8Mark + "a\xff"
+                               "b\xe6\x97"
+                               "c"s),
+            "a\x81\x45"
+            "b\x81\x45"
+            "c");
 }
 
 // Long text is converted a chunk at a time over its own bytes.
