@@ -13,13 +13,13 @@
 // refresh per byte shown should stay flat, and the memory a refresh takes
 // beyond an empty window should stay within a few times the bytes shown.
 //
-// One day of 4 MB in UTF-8 is measured beside the same text in Shift-JIS and
-// in UTF-16, each as a case of its own: what reading another editor's file
-// costs over the diary's own encoding.
+// Days of 4 MB in UTF-8 are measured beside the same text in Shift-JIS and in
+// UTF-16, stepped in turn in one process: what reading another editor's
+// file costs over the diary's own encoding.
 //
 // usage: refresh_bench [--short]
 // (it runs itself with --case or --per-line NAME FOLDER --runs N for each
-// case)
+// case, and --encodings FOLDER --runs N)
 #include <windows.h>
 // psapi.h needs the types of windows.h first.
 #include <psapi.h>
@@ -156,8 +156,6 @@ std::string Utf16WithMark(const std::u16string& text) {
   bytes.append(reinterpret_cast<const char*>(text.data()), 2 * text.size());
   return bytes;
 }
-
-constexpr std::size_t kEncodingCaseBytes = 4 << 20;
 
 struct Case {
   const char* name;
@@ -311,9 +309,6 @@ std::vector<Case> Cases() {
       {"1MB_98B_lines", [] { return LinesOfTotal(1 << 20, 98); }, false, true},
       {"one_1MB_line", [] { return LineOfLength(1 << 20); }, false, false},
       {"one_16MB_line", [] { return LineOfLength(16 << 20); }, true, false},
-      {"4MB_utf8", [] { return Encoded(JapaneseLines(kEncodingCaseBytes), CP_UTF8); }, true, false},
-      {"same_shift_jis", [] { return Encoded(JapaneseLines(kEncodingCaseBytes), 932); }, true, false},
-      {"same_utf16", [] { return Utf16WithMark(JapaneseLines(kEncodingCaseBytes)); }, true, false},
   };
 }
 
@@ -408,6 +403,92 @@ int MeasureCase(const std::string& root, const std::string& name, int runs) {
                 Median(fromEmpty) - Median(empty));
   WriteResult(root, text);
   return 0;
+}
+
+// The same Japanese text in each encoding, a data folder each, for the
+// encodings' child.
+struct EncodingCase {
+  const char* name;
+  std::string (*bytes)(const std::u16string& text);
+};
+
+const EncodingCase kEncodings[] = {
+    {"shift_jis", [](const std::u16string& text) { return Encoded(text, 932); }},
+    {"utf8", [](const std::u16string& text) { return Encoded(text, CP_UTF8); }},
+    {"utf16", Utf16WithMark},
+};
+constexpr std::size_t kEncodingCount = sizeof kEncodings / sizeof kEncodings[0];
+
+// The child's part: steps between three days of each encoding in turn, in
+// one process, each beside a step between empty days and the reading alone,
+// so the encodings are measured side by side under the same conditions.
+int MeasureEncodings(const std::string& root, int runs) {
+  Bench bench(root);
+  bench.UseDataFolder(root + "empty\\");
+  TZandrekform form([] { return trinoke::CalendarDate{2024, 3, 5}; });
+  form.RunCreateEvent();
+  ShowWindow(form.Handle(), SW_SHOWNOACTIVATE);
+  Bench::Pump();
+  for (const EncodingCase& encoding : kEncodings) {
+    bench.UseDataFolder(root + "encoding_" + encoding.name + "\\");
+    bench.Refresh(form);
+    bench.Refresh(form);
+  }
+  std::vector<double> empty;
+  std::vector<double> steps[kEncodingCount], floors[kEncodingCount];
+  for (int run = 0; run < runs; ++run) {
+    bench.UseDataFolder(root + "empty\\");
+    bench.Refresh(form);
+    empty.push_back(bench.Refresh(form));
+    for (std::size_t i = 0; i < kEncodingCount; ++i) {
+      bench.UseDataFolder(root + "encoding_" + kEncodings[i].name + "\\");
+      bench.Refresh(form);  // from the days of the encoding before
+      steps[i].push_back(bench.Refresh(form));
+      floors[i].push_back(bench.Floor());
+    }
+  }
+  char text[200];
+  std::snprintf(text, sizeof text, "%f %f %f %f %f %f %f", Median(empty), Median(steps[0]), Median(floors[0]),
+                Median(steps[1]), Median(floors[1]), Median(steps[2]), Median(floors[2]));
+  WriteResult(root, text);
+  return 0;
+}
+
+// A day of 4 MB in UTF-8 beside the same text in Shift-JIS and in UTF-16,
+// three days of each. Target: showing the UTF-8 days takes at most 3x the
+// time of the Shift-JIS ones.
+void Encodings(Bench& bench, const std::string& rootArgument, bool shortRun) {
+  const std::u16string text = JapaneseLines(shortRun ? (256 << 10) : (4 << 20));
+  std::size_t bytes[kEncodingCount];
+  for (std::size_t i = 0; i < kEncodingCount; ++i) {
+    const std::string file = kEncodings[i].bytes(text);
+    bytes[i] = file.size();
+    bench.MakeDataFolder(std::string("encoding_") + kEncodings[i].name, &file);
+  }
+  const int runs = shortRun ? 1 : 15;
+  DeleteFileA(ResultFile(bench.Root()).c_str());
+  double empty = -1, step[kEncodingCount] = {}, floor[kEncodingCount] = {};
+  if (RunChild("--encodings" + rootArgument + " --runs " + std::to_string(runs), shortRun ? 20000 : 120000))
+    std::sscanf(ReadResult(bench.Root()).c_str(), "%lf %lf %lf %lf %lf %lf %lf", &empty, &step[0], &floor[0], &step[1],
+                &floor[1], &step[2], &floor[2]);
+  for (const EncodingCase& encoding : kEncodings) bench.RemoveDataFolder(std::string("encoding_") + encoding.name);
+  std::printf("\n== The same Japanese text in three encodings, three days of each, stepped in turn; median of %d\n",
+              runs);
+  std::printf("(extra: a step between the days minus a step between empty days; read: the three files read alone)\n");
+  if (empty < 0) {
+    std::printf("too slow\n");
+    return;
+  }
+  std::printf("%-10s %10s %10s %10s %8s %10s %8s  %s\n", "encoding", "file bytes", "step ms", "extra ms", "ratio",
+              "read ms", "ratio", "target (UTF-8 extra <= 3x Shift-JIS)");
+  const double shiftJisExtra = step[0] - empty;
+  for (std::size_t i = 0; i < kEncodingCount; ++i) {
+    const double extra = step[i] - empty;
+    const bool utf8 = std::strcmp(kEncodings[i].name, "utf8") == 0;
+    std::printf("%-10s %10zu %10.2f %10.2f %8.2f %10.2f %8.2f  %s\n", kEncodings[i].name, bytes[i], step[i], extra,
+                extra / shiftJisExtra, floor[i], floor[i] / floor[0],
+                utf8 ? (extra <= 3 * shiftJisExtra ? "holds" : "missed") : "");
+  }
 }
 
 // The child's part: the classic per-line fill of the case's three files.
@@ -516,28 +597,6 @@ void Growth(Bench& bench, const std::string& rootArgument, bool shortRun) {
                 *std::max_element(peakRatios.begin(), peakRatios.end()));
 }
 
-// The same text in three encodings, from the cases just measured: the extra
-// time of showing three such days, and the reading alone (the floor), each
-// against Shift-JIS. Target: UTF-8 within 3x of Shift-JIS.
-void CompareEncodings(const std::vector<std::pair<std::string, CaseFigures>>& measured,
-                      const std::vector<std::size_t>& bytes) {
-  const CaseFigures* shiftJis = nullptr;
-  for (const auto& [name, figures] : measured)
-    if (name == "same_shift_jis" && figures.runs > 0) shiftJis = &figures;
-  if (shiftJis == nullptr) return;
-  std::printf("\n== The same Japanese text in three encodings, three days of each: against Shift-JIS\n");
-  std::printf("%-15s %10s %12s %12s %8s %12s %8s  %s\n", "case", "file bytes", "refresh ms", "extra ms", "ratio",
-              "floor ms", "ratio", "target (UTF-8 extra <= 3x Shift-JIS)");
-  for (std::size_t i = 0; i < measured.size(); ++i) {
-    const auto& [name, figures] = measured[i];
-    if (figures.runs == 0 || (name != "4MB_utf8" && name != "same_shift_jis" && name != "same_utf16")) continue;
-    const double ratio = figures.extra / shiftJis->extra;
-    std::printf("%-15s %10zu %12.2f %12.2f %8.2f %12.2f %8.2f  %s\n", name.c_str(), bytes[i], figures.refresh,
-                figures.extra, ratio, figures.floor, figures.floor / shiftJis->floor,
-                name == "4MB_utf8" ? (ratio <= 3 ? "holds" : "missed") : "");
-  }
-}
-
 int Run(bool shortRun) {
   Bench bench({});
   const int runs = shortRun ? 1 : 7;
@@ -559,8 +618,6 @@ int Run(bool shortRun) {
   std::string rootArgument = " \"";
   rootArgument.append(root, 0, root.size() - 1);
   rootArgument += '"';
-  std::vector<std::pair<std::string, CaseFigures>> measured;
-  std::vector<std::size_t> caseBytes;
   for (const Case& c : Cases()) {
     if (shortRun && !c.inShortRun) continue;
     // The short run keeps to what takes a few seconds.
@@ -573,7 +630,6 @@ int Run(bool shortRun) {
     {
       const std::string bytes = c.bytes();
       bench.MakeDataFolder(c.name, &bytes);
-      caseBytes.push_back(bytes.size());
     }
     CaseFigures figures;
     DeleteFileA(ResultFile(root).c_str());
@@ -606,9 +662,8 @@ int Run(bool shortRun) {
     std::printf("  %s%s\n", kSystemEdit ? "peer" : (holds ? "holds" : "missed"),
                 figures.runs < runs ? " (1 run: over 3 s)" : "");
     bench.RemoveDataFolder(c.name);
-    measured.emplace_back(c.name, figures);
   }
-  if (!kSystemEdit) CompareEncodings(measured, caseBytes);
+  if (!kSystemEdit) Encodings(bench, rootArgument, shortRun);
 
   // The EDIT control takes seconds already on 1 MB: only the own view grows.
   if (!kSystemEdit) Growth(bench, rootArgument, shortRun);
@@ -650,6 +705,7 @@ int main(int argc, char** argv) {
   setvbuf(stdout, nullptr, _IONBF, 0);
   try {
     if (arguments.size() == 3 && arguments[0] == "--case") return MeasureCase(arguments[2] + "\\", arguments[1], runs);
+    if (arguments.size() == 2 && arguments[0] == "--encodings") return MeasureEncodings(arguments[1] + "\\", runs);
     if (arguments.size() == 3 && arguments[0] == "--per-line")
       return MeasurePerLine(arguments[2] + "\\", arguments[1], runs);
     return Run(shortRun);

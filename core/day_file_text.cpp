@@ -111,8 +111,15 @@ void DayFileText::ConvertUtf8InPlace(std::string& text) {
     // continuation bytes.
     for (std::size_t back = 0; back < 3 && end < size && end > read + 1 && IsContinuationByte(text[end]); ++back) --end;
     const std::size_t count = DecodeUtf8(std::string_view(text).substr(read, end - read), units_.data());
-    const std::size_t length =
-        conversion_.Utf16ToCodePage(std::u16string_view(units_.data(), count), converted_.data());
+    const std::u16string_view units(units_.data(), count);
+    read = end;
+    // The chunk is all decoded: its code page form may go straight over its
+    // bytes where even two bytes a unit fit.
+    if (inPlace && written + 2 * count <= end) {
+      written += conversion_.Utf16ToCodePage(units, text.data() + written);
+      continue;
+    }
+    const std::size_t length = conversion_.Utf16ToCodePage(units, converted_.data());
     if (inPlace && written + length > end) {
       inPlace = false;
       grown.reserve(written + length + 2 * (size - end));
@@ -124,7 +131,6 @@ void DayFileText::ConvertUtf8InPlace(std::string& text) {
     } else {
       grown.append(converted_.data(), length);
     }
-    read = end;
   }
   if (inPlace)
     text.resize(written);

@@ -29,15 +29,14 @@ Sequence SequenceOf(unsigned char lead) {
   return {0, 0, 0};  // a continuation byte without a lead, C0, C1 or F5-FF
 }
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xc0) == 0x80; }
-
 // Japanese in UTF-8 is three bytes a character, with leads E1-EC and EE-EF
 // whose second byte may be any continuation byte: such a character is taken
-// whole without the general path.
+// whole without the general path, in one test of its three bytes.
 bool IsPlainThreeByteCharacter(const unsigned char* position, const unsigned char* end) {
   if (end - position < 3) return false;
-  const unsigned char lead = position[0];
-  return lead >= 0xe1 && lead <= 0xef && lead != 0xed && IsContinuation(position[1]) && IsContinuation(position[2]);
+  const unsigned lead = position[0];
+  const unsigned continuations = (position[1] ^ 0x80u) | (position[2] ^ 0x80u);  // both 80-BF: at most 3F
+  return lead - 0xe1u <= 0xeu && lead != 0xedu && continuations <= 0x3fu;
 }
 
 // Eight bytes at a time while none has its top bit set: day files are mostly
@@ -98,15 +97,13 @@ std::size_t DecodeUtf8(std::string_view utf8, char16_t* units) {
   const auto* const end = position + utf8.size();
   char16_t* out = units;
   while (position != end) {
+    for (; IsPlainThreeByteCharacter(position, end); position += 3)
+      *out++ = static_cast<char16_t>((position[0] & 0x0f) << 12 | (position[1] & 0x3f) << 6 | (position[2] & 0x3f));
+    if (position == end) break;
     const unsigned char lead = *position;
     if (lead < 0x80) {
       *out++ = lead;
       ++position;
-      continue;
-    }
-    if (IsPlainThreeByteCharacter(position, end)) {
-      *out++ = static_cast<char16_t>((lead & 0x0f) << 12 | (position[1] & 0x3f) << 6 | (position[2] & 0x3f));
-      position += 3;
       continue;
     }
     const Sequence sequence = SequenceOf(lead);
