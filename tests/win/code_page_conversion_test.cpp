@@ -71,6 +71,17 @@ TEST(SystemCodePageConversion, BytesThatAreNotUtf8AfterAMarkAreShownAsDots) {
             "c");
 }
 
+// The forms are looked up, once asked of the system for every character:
+// the whole plane, in one text, comes out as the system itself gives it.
+TEST(SystemCodePageConversion, GivesWhatTheSystemGivesForEveryCharacter) {
+  std::u16string units;
+  for (char32_t unit = 0; unit <= 0xffff; ++unit)
+    if (unit < 0xd800 || unit > 0xdfff) units += static_cast<char16_t>(unit);
+  std::string bytes(2 * units.size(), '\0');
+  bytes.resize(win::SystemCodePageConversion().Utf16ToCodePage(units, bytes.data()));
+  EXPECT_TRUE(bytes == win::SystemWideCharToMultiByte(units));
+}
+
 // Long text is converted a chunk at a time over its own bytes.
 TEST(SystemCodePageConversion, LongUtf8TextIsTheSameAsItsShiftJis) {
   std::string utf8;
