@@ -41,6 +41,8 @@
 #include "win/code_page_conversion.h"
 #include "win/file_system.h"
 
+#include "bench_child.h"
+#include "bench_files.h"
 #include "bench_timing.h"
 
 namespace {
@@ -51,7 +53,12 @@ constexpr bool kSystemEdit = true;
 constexpr bool kSystemEdit = false;
 #endif
 
+using bench::LineOfLength;
+using bench::LinesOfTotal;
 using bench::NowMs;
+using bench::RemoveTree;
+using bench::RunChild;
+using bench::WriteBytes;
 
 // Wine reports the high-water mark of the process's resident memory.
 SIZE_T PeakWorkingSet() {
@@ -62,65 +69,6 @@ SIZE_T PeakWorkingSet() {
 }
 
 using bench::Median;
-
-std::string ProgramFolder() {
-  char path[MAX_PATH + 1] = {};
-  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  const std::string file(path, length);
-  return file.substr(0, file.rfind('\\') + 1);
-}
-
-void WriteBytes(const std::string& path, std::string_view bytes) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    std::fprintf(stderr, "cannot write %s\n", path.c_str());
-    std::exit(2);
-  }
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 24));
-    DWORD written = 0;
-    if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0) break;
-    done += written;
-  }
-  CloseHandle(file);
-}
-
-void RemoveTree(const std::string& folder) {
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      const std::string name = found.cFileName;
-      if (name == "." || name == "..") continue;
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        RemoveTree(folder + name + "\\");
-      else
-        DeleteFileA((folder + name).c_str());
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryA(folder.c_str());
-}
-
-// Shift-JIS text that is neither a comment nor the end mark: "日記" and
-// ASCII, so a wrap may fall anywhere but inside a double-byte character.
-std::string LineOfLength(std::size_t length) {
-  static const char kPattern[] = "\x93\xfa\x8b\x4c the diary of a day ";  // 日記
-  std::string line;
-  line.reserve(length);
-  while (line.size() + sizeof kPattern - 1 <= length) line.append(kPattern, sizeof kPattern - 1);
-  line.append(length - line.size(), 'x');
-  return line;
-}
-
-std::string LinesOfTotal(std::size_t total, std::size_t lineLength) {
-  const std::string line = LineOfLength(lineLength - 2) + "\r\n";
-  std::string text;
-  text.reserve(total + line.size());
-  while (text.size() + line.size() <= total) text += line;
-  return text;
-}
 
 // A Japanese diary, in lines of some forty characters, until its UTF-8 has
 // the given size: 今日は晴れ。公園を散歩して、日記を書いた。 and the line's
@@ -178,7 +126,7 @@ class Bench {
       root_ = std::string(temp) + "trinoke-refresh-bench-" + std::to_string(GetCurrentProcessId()) + "\\";
       CreateDirectoryA(root_.c_str(), nullptr);
     }
-    settingsFile_ = ProgramFolder() + "Kestova.ini";
+    settingsFile_ = bench::ProgramFolder() + "Kestova.ini";
   }
   ~Bench() {
     if (!owner_) return;
@@ -327,42 +275,7 @@ std::string ResultFile(const std::string& root) { return root + "result.txt"; }
 
 void WriteResult(const std::string& root, const std::string& text) { WriteBytes(ResultFile(root), text); }
 
-std::string ReadResult(const std::string& root) {
-  std::string text;
-  win::ReadFileInPieces(ResultFile(root), [&text](std::string_view piece) {
-    text.append(piece);
-    return true;
-  });
-  return text;
-}
-
-// Runs this program again with the arguments; false when it did not finish
-// within the deadline (it is then ended).
-bool RunChild(const std::string& arguments, DWORD deadlineMs) {
-  char self[MAX_PATH + 1] = {};
-  GetModuleFileNameA(nullptr, self, MAX_PATH);
-  std::string commandLine = "\"";
-  commandLine += self;
-  commandLine += "\" ";
-  commandLine += arguments;
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessA(self, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
-    std::fprintf(stderr, "cannot start %s\n", self);
-    std::exit(2);
-  }
-  const bool finished = WaitForSingleObject(process.hProcess, deadlineMs) == WAIT_OBJECT_0;
-  if (!finished) {
-    TerminateProcess(process.hProcess, 1);
-    WaitForSingleObject(process.hProcess, 5000);
-  }
-  DWORD code = 1;
-  GetExitCodeProcess(process.hProcess, &code);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return finished && code == 0;
-}
+std::string ReadResult(const std::string& root) { return bench::ReadBytes(ResultFile(root)); }
 
 // The child's part: one case's refreshes against empty days and the floor,
 // and how far its first refresh raised the peak working set over that of
@@ -614,10 +527,7 @@ int Run(bool shortRun) {
       " which also turns the scroll bars on)\n");
   std::printf("%-15s %12s %12s %12s %8s %12s %8s %12s  %s\n", "case", "refresh ms", "extra ms", "floor ms", "ratio",
               "first ms", "ratio", "per-line ms", kSystemEdit ? "" : "target (<= 3x floor, <= 300 ms)");
-  // Without its last "\", which would escape the closing quote.
-  std::string rootArgument = " \"";
-  rootArgument.append(root, 0, root.size() - 1);
-  rootArgument += '"';
+  const std::string rootArgument = bench::FolderArgument(root);
   for (const Case& c : Cases()) {
     if (shortRun && !c.inShortRun) continue;
     // The short run keeps to what takes a few seconds.
@@ -691,24 +601,16 @@ int Run(bool shortRun) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool shortRun = false;
-  int runs = 1;
-  std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--short") == 0)
-      shortRun = true;
-    else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
-      runs = std::max(1, std::atoi(argv[++i]));
-    else
-      arguments.push_back(argv[i]);
-  }
+  const bench::Arguments parsed = bench::ParseArguments(argc, argv);
+  const std::vector<std::string>& arguments = parsed.rest;
+  const int runs = parsed.runs;
   setvbuf(stdout, nullptr, _IONBF, 0);
   try {
     if (arguments.size() == 3 && arguments[0] == "--case") return MeasureCase(arguments[2] + "\\", arguments[1], runs);
     if (arguments.size() == 2 && arguments[0] == "--encodings") return MeasureEncodings(arguments[1] + "\\", runs);
     if (arguments.size() == 3 && arguments[0] == "--per-line")
       return MeasurePerLine(arguments[2] + "\\", arguments[1], runs);
-    return Run(shortRun);
+    return Run(parsed.shortRun);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "refresh_bench: %s\n", error.what());
     return 1;

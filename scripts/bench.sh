@@ -17,7 +17,8 @@ python3 "$root/scripts/bench_table.py" "$root/build/native/diary_text_bench.json
 # under Wine in a prefix of their own, on a private screen.
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$(nproc 2>/dev/null || echo 2)" \
-  --target refresh_bench refresh_bench_system_edit startup_launcher minimal_window Zandrek
+  --target refresh_bench refresh_bench_system_edit scroll_bench scroll_bench_system_edit startup_launcher minimal_window \
+  Zandrek
 export TRINOKE_ROOT="$root"
 export WINEPREFIX="$root/build/bench-wineprefix"
 source "$root/scripts/wine-env.sh"
@@ -32,5 +33,7 @@ echo
 "$root/scripts/wine-run.sh" "$win/bench/refresh_bench.exe"
 echo
 "$root/scripts/wine-run.sh" "$win/bench/refresh_bench_system_edit.exe"
+echo
+"$root/scripts/wine-run.sh" "$win/bench/scroll_bench.exe"
 echo
 "$root/scripts/wine-run.sh" "$win/bench/startup_launcher.exe" "$win/bench/minimal_window.exe" "$win/app/Zandrek.exe"

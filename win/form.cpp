@@ -6,6 +6,7 @@
 #include "win/button.h"
 #include "win/color.h"
 #include "win/control.h"
+#include "win/key_state.h"
 #include "win/label.h"
 #include "win/memo.h"
 #include "win/speed_button.h"
@@ -39,8 +40,6 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
          });
 }
-
-bool KeyHeld(int virtualKey) { return GetKeyState(virtualKey) < 0; }
 
 HICON LoadIconOfSize(int resource, int size) {
   if (resource == 0) return nullptr;

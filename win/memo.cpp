@@ -8,24 +8,34 @@
 
 namespace win {
 
-TMemo::TMemo(TForm& owner, const ControlDefinition& definition) : TControl(owner, definition) {
+namespace {
+
+// The benchmark's peer build shows the text boxes with the system's EDIT.
 #ifdef TRINOKE_SYSTEM_EDIT
-  CreateSystemControl(
-      "EDIT", WS_EX_CLIENTEDGE,
-      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_LEFT,
-      DefinedBounds(), owner.Handle(), 0, definition.text);
-  SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
-  // The default limit of an edit control would silently drop the end of a
-  // long diary; ask for the largest the control allows.
-  SendMessageA(Handle(), EM_SETLIMITTEXT, 0, 0);
+constexpr bool kSystemEdit = true;
 #else
-  view_ = std::make_unique<TextView>();
-  RegisterOwnClass(TextView::kClassName, TextView::kClassStyle, nullptr, nullptr);
-  CreateOwnClass(TextView::kClassName, WS_EX_CLIENTEDGE, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL,
-                 DefinedBounds(), owner.Handle(), definition.text);
+constexpr bool kSystemEdit = false;
+#endif
+
+}  // namespace
+
+TMemo::TMemo(TForm& owner, const ControlDefinition& definition) : TControl(owner, definition) {
+  if (kSystemEdit) {
+    CreateSystemControl("EDIT", WS_EX_CLIENTEDGE,
+                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | TextView::kEditStyle | ES_LEFT,
+                        DefinedBounds(), owner.Handle(), 0, definition.text);
+    // The default limit of an edit control would silently drop the end of a
+    // long diary; ask for the largest the control allows.
+    SendMessageA(Handle(), EM_SETLIMITTEXT, 0, 0);
+  } else {
+    view_ = std::make_unique<TextView>();
+    RegisterOwnClass(TextView::kClassName, TextView::kClassStyle, nullptr, nullptr);
+    CreateOwnClass(TextView::kClassName, WS_EX_CLIENTEDGE,
+                   WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | TextView::kEditStyle, DefinedBounds(),
+                   owner.Handle(), definition.text);
+  }
   if (Handle() == nullptr) throw trinoke::Exception("The text box cannot be created");
   SendMessageA(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
-#endif
 }
 
 TMemo::~TMemo() {
@@ -33,13 +43,7 @@ TMemo::~TMemo() {
   if (view_ && Handle() != nullptr && IsWindow(Handle())) DestroyWindow(Handle());
 }
 
-const char* TMemo::WindowClassName() {
-#ifdef TRINOKE_SYSTEM_EDIT
-  return "Edit";
-#else
-  return TextView::kClassName;
-#endif
-}
+const char* TMemo::WindowClassName() { return kSystemEdit ? "Edit" : TextView::kClassName; }
 
 void TMemo::Clear() {
   if (view_) {
@@ -71,12 +75,22 @@ void TMemo::AppendLines(std::string crLfSeparatedLines) {
   SendMessageA(Handle(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
-void TMemo::BeginUpdate() { SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0); }
+void TMemo::BeginUpdate() {
+  if (view_) {
+    view_->SetRedraw(false);
+    return;
+  }
+  SendMessageA(Handle(), WM_SETREDRAW, FALSE, 0);
+}
 
 void TMemo::EndUpdate() {
+  if (view_) {
+    view_->SetRedraw(true);
+    return;
+  }
   SendMessageA(Handle(), WM_SETREDRAW, TRUE, 0);
   // The system's EDIT leaves the repainting to its owner.
-  if (!view_) RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+  RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
 }
 
 TMemoUpdate::TMemoUpdate(std::initializer_list<TMemo*> memos) : memos_(memos) {
@@ -88,6 +102,10 @@ TMemoUpdate::~TMemoUpdate() {
 }
 
 void TMemo::CaretToStart() {
+  if (view_) {
+    view_->CaretToStart();
+    return;
+  }
   SendMessageA(Handle(), EM_SETSEL, 0, 0);
   SendMessageA(Handle(), EM_SCROLLCARET, 0, 0);
 }

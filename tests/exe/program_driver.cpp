@@ -52,6 +52,7 @@ void PressKey(WORD virtualKey, unsigned modifiers) {
   std::vector<WORD> held;
   if ((modifiers & kShift) != 0) held.push_back(VK_SHIFT);
   if ((modifiers & kAlt) != 0) held.push_back(VK_MENU);
+  if ((modifiers & kControl) != 0) held.push_back(VK_CONTROL);
   std::vector<INPUT> inputs;
   for (WORD key : held) inputs.push_back(KeyInput(key, false));
   inputs.push_back(KeyInput(virtualKey, false));
@@ -62,6 +63,34 @@ void PressKey(WORD virtualKey, unsigned modifiers) {
 
 void ClickAt(POINT screen) { SendClicks(screen, 1); }
 void DoubleClickAt(POINT screen) { SendClicks(screen, 2); }
+
+void PressButtonAt(POINT screen) {
+  std::vector<INPUT> inputs{MouseInput(screen, 0), MouseInput(screen, MOUSEEVENTF_LEFTDOWN)};
+  Send(inputs);
+}
+
+void MoveHeldButtonTo(POINT screen) {
+  std::vector<INPUT> inputs{MouseInput(screen, 0)};
+  Send(inputs);
+}
+
+void ReleaseButtonAt(POINT screen) {
+  std::vector<INPUT> inputs{MouseInput(screen, 0), MouseInput(screen, MOUSEEVENTF_LEFTUP)};
+  Send(inputs);
+}
+
+std::string ClipboardText() {
+  std::string text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (HANDLE data = GetClipboardData(CF_TEXT)) {
+    if (const auto* bytes = static_cast<const char*>(GlobalLock(data))) {
+      text = bytes;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
 
 std::string TextOf(HWND window) {
   DWORD_PTR length = 0;

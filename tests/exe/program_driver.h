@@ -41,10 +41,17 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 
 // Keys and mouse buttons through the system's input queue, as a user's
 // arrive: they go to the foreground window.
-enum Modifiers : unsigned { kNoModifier = 0, kShift = 1, kAlt = 2 };
+enum Modifiers : unsigned { kNoModifier = 0, kShift = 1, kAlt = 2, kControl = 4 };
 void PressKey(WORD virtualKey, unsigned modifiers = kNoModifier);
 void ClickAt(POINT screen);
 void DoubleClickAt(POINT screen);
+// The left button pressed there and held, the pointer moved with it held,
+// and the button let go: a drag in steps.
+void PressButtonAt(POINT screen);
+void MoveHeldButtonTo(POINT screen);
+void ReleaseButtonAt(POINT screen);
+// The text the clipboard holds as CF_TEXT; empty when it holds none.
+std::string ClipboardText();
 
 // WM_GETTEXT, which also reaches into another process's edit controls.
 std::string TextOf(HWND window);

@@ -716,3 +716,150 @@ TEST_F(TextViewTest, HugeTextsShowAtOnce) {
 }
 
 }  // namespace
+
+// ---- scrolling as the system's controls do ----------------------------------
+
+class TextViewScrollingTest : public TextViewTest {
+ protected:
+  int LineHeight() {
+    Show(Numbered(3));
+    return PointOf(LineIndex(1)).y - PointOf(0).y;
+  }
+  RECT Client() const {
+    RECT client{};
+    GetClientRect(Memo(), &client);
+    return client;
+  }
+  void Wheel(int delta) const { Send(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta)))); }
+};
+
+TEST_F(TextViewScrollingTest, ShowsWholeRowsOnlyWithTheBackgroundUnderTheLast) {
+  if (UsesSystemEdit()) GTEST_SKIP() << "the system's EDIT is the model here";
+  const int lineHeight = LineHeight();
+  ASSERT_GT(lineHeight, 0);
+  memo_.SetColor(0x0000FFFF);  // yellow
+  Show(Numbered(100));
+  const RECT client = Client();
+  const int rows = PageRows();
+  EXPECT_EQ(rows, (client.bottom - 1) / lineHeight);
+  const int rowsBottom = 1 + rows * lineHeight;
+  ASSERT_LT(rowsBottom, client.bottom) << "the box must leave a strip for this test";
+
+  const test_support::PixelCanvas canvas(client.right, client.bottom);
+  ASSERT_TRUE(canvas.Made());
+  GdiFlush();
+  Send(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(canvas.Dc()), PRF_CLIENT | PRF_ERASEBKGND);
+  const test_support::Picture shown = canvas.Read();
+  constexpr COLORREF kYellow = RGB(255, 255, 0);
+  int drawnInStrip = 0;
+  for (int y = rowsBottom; y < client.bottom; ++y)
+    for (int x = 0; x < client.right; ++x) drawnInStrip += shown.At(x, y) != kYellow ? 1 : 0;
+  EXPECT_EQ(drawnInStrip, 0) << "glyphs of a cut row under the last whole one";
+  int drawnInLastRow = 0;
+  for (int y = rowsBottom - lineHeight; y < rowsBottom; ++y)
+    for (int x = 0; x < client.right; ++x) drawnInLastRow += shown.At(x, y) != kYellow ? 1 : 0;
+  EXPECT_GT(drawnInLastRow, 10) << "the last whole row is drawn";
+
+  // Paging down moves by the whole rows shown.
+  Send(WM_VSCROLL, SB_PAGEDOWN);
+  EXPECT_EQ(FirstVisible(), rows);
+}
+
+TEST_F(TextViewScrollingTest, WheelDeltasOfLessThanANotchAddUpToRows) {
+  Show(Numbered(300));
+  UINT perNotch = 3;
+  SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &perNotch, 0);
+  ASSERT_GT(perNotch, 0u);
+  ASSERT_LT(perNotch, static_cast<UINT>(WHEEL_DELTA));
+  const int rowDelta = WHEEL_DELTA / static_cast<int>(perNotch);
+
+  Wheel(-WHEEL_DELTA);
+  EXPECT_EQ(FirstVisible(), static_cast<LRESULT>(perNotch)) << "a whole notch";
+  Wheel(-rowDelta);
+  EXPECT_EQ(FirstVisible(), static_cast<LRESULT>(perNotch + 1)) << "a touchpad's row's worth";
+  Wheel(-rowDelta / 2);
+  EXPECT_EQ(FirstVisible(), static_cast<LRESULT>(perNotch + 1)) << "half a row waits";
+  Wheel(-(rowDelta - rowDelta / 2));
+  EXPECT_EQ(FirstVisible(), static_cast<LRESULT>(perNotch + 2)) << "the other half completes it";
+  Wheel(rowDelta);
+  EXPECT_EQ(FirstVisible(), static_cast<LRESULT>(perNotch + 1)) << "and back up";
+
+  // A page a notch when the system asks for it; the setting is put back on
+  // every way out.
+  struct WheelSetting {
+    UINT saved;
+    ~WheelSetting() { SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, saved, nullptr, 0); }
+  } restore{perNotch};
+  ASSERT_TRUE(SystemParametersInfoA(SPI_SETWHEELSCROLLLINES, WHEEL_PAGESCROLL, nullptr, 0));
+  Send(WM_VSCROLL, SB_TOP);
+  Wheel(-WHEEL_DELTA);
+  EXPECT_EQ(FirstVisible(), PageRows());
+}
+
+TEST_F(TextViewScrollingTest, ThumbShowsTheRowAtItsFractionOfTheText) {
+  // Words a little wider than half the box, one to a display line: twice the
+  // display lines their bytes let one guess, in a day long enough that the
+  // bar starts from that guess.
+  std::string text;
+  for (int line = 0; line < 400; ++line) {
+    for (int word = 0; word < 4; ++word) text += std::string(60, 'w') + " ";
+    text += "\r\n" + Numbered(4) + "\r\n";
+  }
+  ASSERT_GT(text.size(), 64u * 1024);
+  const struct {
+    const char* name;
+    std::string text;
+  } days[] = {{"a long day of wrapped lines", text}, {"a short day", Numbered(100)}};
+  for (const auto& day : days) {
+    SCOPED_TRACE(day.name);
+    Show(day.text);
+    const LRESULT rows = LineCount();
+    Show(day.text);  // afresh: nothing laid out beyond the first page
+    const SCROLLINFO bar = ScrollBar();
+    const int page = static_cast<int>(bar.nPage);
+    const int bottom = bar.nMax - page + 1;
+    ASSERT_GT(bottom, 1);
+    for (const int position : {bottom / 2, bottom / 4, bottom - 1}) {
+      SCOPED_TRACE(position);
+      Send(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, position));
+      const double wanted = static_cast<double>(position) * static_cast<double>(rows - page) / bottom;
+      EXPECT_NEAR(static_cast<double>(FirstVisible()), wanted, 0.5);
+    }
+    Send(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, bottom / 2));
+    Send(WM_VSCROLL, SB_ENDSCROLL);
+    EXPECT_EQ(ScrollBar().nMax + 1, rows) << "once laid out, the bar shows the exact range";
+  }
+}
+
+TEST_F(TextViewScrollingTest, DragPastAnEdgeScrollsWhileTheButtonIsHeldAndSelectsOnlyWhatShows) {
+  const std::string text = Numbered(300);
+  Show(text);
+  ASSERT_NO_FATAL_FAILURE(Activate());
+  const RECT client = Client();
+  const auto at = [](int x, int y) { return MAKELPARAM(x, y); };
+  Send(WM_LBUTTONDOWN, MK_LBUTTON, at(20, PointOf(LineIndex(1)).y + 3));
+  const std::size_t anchor = Selection().first;
+  Send(WM_MOUSEMOVE, MK_LBUTTON, at(20, client.bottom + 30));
+  // No further move: the text goes on scrolling on its own.
+  ASSERT_TRUE(PumpUntil([&] { return FirstVisible() >= 8; })) << FirstVisible();
+  const auto endVisible = [&] {
+    const LRESULT endLine = Send(EM_LINEFROMCHAR, Selection().second);
+    const LRESULT first = FirstVisible();
+    return endLine >= first && endLine < first + PageRows();
+  };
+  EXPECT_TRUE(endVisible()) << "selection end on line " << Send(EM_LINEFROMCHAR, Selection().second)
+                            << ", first visible " << FirstVisible();
+  EXPECT_EQ(Selection().first, anchor);
+
+  // Back above the top edge: it scrolls back to the first line.
+  Send(WM_MOUSEMOVE, MK_LBUTTON, at(20, -30));
+  ASSERT_TRUE(PumpUntil([&] { return FirstVisible() == 0; })) << FirstVisible();
+  EXPECT_TRUE(endVisible());
+  Send(WM_LBUTTONUP, 0, at(20, -30));
+  const LRESULT stopped = FirstVisible();
+  Send(WM_MOUSEMOVE, 0, at(20, client.bottom + 30));
+  test_support::PumpPending();
+  EXPECT_EQ(FirstVisible(), stopped) << "a move after the button went up is no drag";
+  EXPECT_EQ(Selection().second, anchor);
+  EXPECT_EQ(Send(EM_LINEFROMCHAR, Selection().first), 0);
+}

@@ -1,0 +1,310 @@
+// The text view's caret and selection, and where the keys and the mouse put
+// them: characters, words and display lines.
+#include <algorithm>
+
+#include "win/text_view.h"
+
+namespace win {
+namespace {
+
+using trinoke::PlacedCharacter;
+
+// A word for double-click and Ctrl+arrows ends here at the latest: a line
+// without blanks may be megabytes of one "word".
+constexpr std::size_t kLongestWord = 4096;
+constexpr std::size_t kWordRows = 32;
+
+// Character classes for word selection: a run of one class is a word.
+enum class CharacterClass { Blank, Word, Punctuation, HalfWidthKana, DoubleByte };
+
+CharacterClass ClassOf(unsigned code) {
+  if (code == 0x8140) return CharacterClass::Blank;  // the full-width blank
+  if (code > 0xFF) return CharacterClass::DoubleByte;
+  if (trinoke::IsBlankCode(code)) return CharacterClass::Blank;
+  if ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') || code == '_')
+    return CharacterClass::Word;
+  if (code >= 0xA1 && code <= 0xDF) return CharacterClass::HalfWidthKana;
+  return CharacterClass::Punctuation;
+}
+
+}  // namespace
+
+// ---- characters ------------------------------------------------------------
+
+const std::vector<PlacedCharacter>& TextView::PlaceRow(RowPosition row) {
+  const std::string& text = wrapped_.Text();
+  const std::size_t end = wrapped_.RowEnd(row);
+  // Past the right edge nothing shows; what hangs there (blanks at a wrap)
+  // may be megabytes.
+  const int limit = std::max(1, clientWidth_ - leftMargin_);
+  placed_.clear();
+  int x = 0;
+  for (std::size_t i = wrapped_.RowStart(row); i < end && x < limit;) {
+    const std::size_t length = trinoke::CharacterLength(text, i, end);
+    const unsigned code = trinoke::CharacterCode(text, i, length);
+    const int width = widths_->Advance(code, x);
+    placed_.push_back({i, length, code, x, width});
+    x += width;
+    i += length;
+  }
+  return placed_;
+}
+
+std::size_t TextView::SnapToCharacter(std::size_t offset) {
+  offset = std::min(offset, Length());
+  const trinoke::LineIndex& lines = wrapped_.Lines();
+  const std::size_t line = lines.LineOf(offset);
+  const std::size_t lineEnd = lines.End(line);
+  if (offset >= lineEnd) return lineEnd;  // inside CR LF: before it
+  const RowPosition row = wrapped_.RowOf(offset);
+  const std::string& text = wrapped_.Text();
+  const std::size_t end = wrapped_.RowEnd(row);
+  std::size_t at = wrapped_.RowStart(row);
+  while (at < end) {
+    const std::size_t next = at + trinoke::CharacterLength(text, at, lineEnd);
+    if (offset < next) return at;
+    at = next;
+  }
+  return offset;
+}
+
+std::size_t TextView::PreviousCharacter(std::size_t offset) {
+  if (offset == 0) return 0;
+  const trinoke::LineIndex& lines = wrapped_.Lines();
+  const std::size_t line = lines.LineOf(offset);
+  if (offset == lines.Start(line)) return lines.End(line - 1);
+  RowPosition row = wrapped_.RowOf(offset);
+  if (offset == wrapped_.RowStart(row) && row.row > 0) --row.row;
+  const std::string& text = wrapped_.Text();
+  const std::size_t lineEnd = lines.End(line);
+  std::size_t previous = wrapped_.RowStart(row);
+  for (std::size_t at = previous; at < offset; at += trinoke::CharacterLength(text, at, lineEnd)) previous = at;
+  return previous;
+}
+
+std::size_t TextView::NextCharacter(std::size_t offset) {
+  const trinoke::LineIndex& lines = wrapped_.Lines();
+  const std::size_t line = lines.LineOf(offset);
+  if (offset >= lines.End(line)) return line + 1 < lines.Count() ? lines.Start(line + 1) : Length();
+  return offset + trinoke::CharacterLength(wrapped_.Text(), offset, lines.End(line));
+}
+
+// ---- words -----------------------------------------------------------------
+
+std::size_t TextView::WordBoundaryBefore(std::size_t offset) {
+  RowPosition row = wrapped_.RowOf(offset);
+  row.row = row.row > kWordRows ? row.row - kWordRows : 0;
+  return wrapped_.RowStart(row);
+}
+
+namespace {
+
+// The word rules over one text line, read from a known character boundary.
+// (The character classes stand here until the rules of Japanese words join
+// them.)
+struct CharacterAt {
+  std::size_t offset;
+  std::size_t length;
+  CharacterClass kind;
+};
+
+std::vector<CharacterAt> CharactersFrom(std::string_view text, std::size_t boundary, std::size_t lineEnd,
+                                        std::size_t until) {
+  std::vector<CharacterAt> characters;
+  for (std::size_t at = boundary; at < lineEnd && at < until;) {
+    const std::size_t length = trinoke::CharacterLength(text, at, lineEnd);
+    characters.push_back({at, length, ClassOf(trinoke::CharacterCode(text, at, length))});
+    at += length;
+  }
+  return characters;
+}
+
+}  // namespace
+
+void TextView::WordAround(std::size_t offset, std::size_t& start, std::size_t& end) {
+  const std::string& text = wrapped_.Text();
+  const std::size_t lineEnd = wrapped_.Lines().End(wrapped_.Lines().LineOf(offset));
+  const std::size_t boundary = WordBoundaryBefore(offset);
+  const std::vector<CharacterAt> characters =
+      CharactersFrom(text, boundary, lineEnd, std::min(lineEnd, offset + 2 * kLongestWord));
+  start = end = offset;
+  const auto at = std::find_if(characters.begin(), characters.end(),
+                               [offset](const CharacterAt& c) { return offset < c.offset + c.length; });
+  if (at == characters.end()) return;
+  auto first = at;
+  for (std::size_t n = 0; first != characters.begin() && n < kLongestWord; ++n) {
+    if (std::prev(first)->kind != at->kind) break;
+    --first;
+  }
+  auto last = at;
+  for (std::size_t n = 0; std::next(last) != characters.end() && n < kLongestWord; ++n) {
+    if (std::next(last)->kind != at->kind) break;
+    ++last;
+  }
+  start = first->offset;
+  end = last->offset + last->length;
+}
+
+std::size_t TextView::NextWordStart(std::size_t offset) {
+  const trinoke::LineIndex& lines = wrapped_.Lines();
+  const std::size_t end = lines.End(lines.LineOf(offset));
+  if (offset >= end) return NextCharacter(offset);
+  const std::string& text = wrapped_.Text();
+  auto classAt = [&](std::size_t at) {
+    return ClassOf(trinoke::CharacterCode(text, at, trinoke::CharacterLength(text, at, end)));
+  };
+  const CharacterClass first = classAt(offset);
+  std::size_t steps = 0;
+  if (first != CharacterClass::Blank)
+    while (offset < end && classAt(offset) == first && steps++ < kLongestWord)
+      offset += trinoke::CharacterLength(text, offset, end);
+  while (offset < end && classAt(offset) == CharacterClass::Blank && steps++ < kLongestWord)
+    offset += trinoke::CharacterLength(text, offset, end);
+  return offset;
+}
+
+std::size_t TextView::PreviousWordStart(std::size_t offset) {
+  const trinoke::LineIndex& lines = wrapped_.Lines();
+  const std::size_t line = lines.LineOf(offset);
+  if (offset <= lines.Start(line)) return PreviousCharacter(offset);
+  const std::vector<CharacterAt> characters =
+      CharactersFrom(wrapped_.Text(), WordBoundaryBefore(offset - 1), lines.End(line), offset);
+  auto at = characters.end();
+  // Back over blanks, then over one word.
+  while (at != characters.begin() && std::prev(at)->kind == CharacterClass::Blank) --at;
+  if (at != characters.begin()) {
+    const CharacterClass wanted = std::prev(at)->kind;
+    while (at != characters.begin() && std::prev(at)->kind == wanted) --at;
+  }
+  return at != characters.end() ? at->offset : (characters.empty() ? offset : characters.front().offset);
+}
+
+// ---- caret and selection -------------------------------------------------
+
+TextView::RowPosition TextView::CaretRow() {
+  RowPosition row = wrapped_.RowOf(caret_);
+  if (caretAfterWrap_ && row.row > 0 && caret_ == wrapped_.RowStart(row)) --row.row;
+  return row;
+}
+
+int TextView::XInRow(RowPosition row, std::size_t offset) {
+  for (const PlacedCharacter& character : PlaceRow(row))
+    if (character.offset >= offset) return character.x;
+  return placed_.empty() ? 0 : placed_.back().x + placed_.back().width;
+}
+
+std::size_t TextView::OffsetAtX(RowPosition row, int x, bool& afterWrap) {
+  afterWrap = false;
+  for (const PlacedCharacter& character : PlaceRow(row))
+    if (x < character.x + character.width / 2) return character.offset;
+  // Past the end of a wrapped display line: its end, not the next one's start.
+  afterWrap = !wrapped_.IsLastRowOfLine(row);
+  return wrapped_.RowEnd(row);
+}
+
+std::size_t TextView::OffsetAtPoint(POINT point, bool& afterWrap) {
+  const int y = point.y - kTopMargin;
+  const int rows = y >= 0 ? y / lineHeight_ : -((-y + lineHeight_ - 1) / lineHeight_);
+  return OffsetAtX(wrapped_.Move(top_, rows), point.x - leftMargin_, afterWrap);
+}
+
+bool TextView::RowInView(RowPosition row, int& index) {
+  if (row < top_) return false;
+  RowPosition current = top_;
+  for (int i = 0; i < PageRows(); ++i) {
+    if (current == row) {
+      index = i;
+      return true;
+    }
+    std::ptrdiff_t moved = 0;
+    current = wrapped_.Move(current, 1, &moved);
+    if (moved == 0) break;
+  }
+  return false;
+}
+
+void TextView::Select(std::size_t anchor, std::size_t caret, bool afterWrap) {
+  anchor_ = std::min(anchor, Length());
+  caret_ = std::min(caret, Length());
+  caretAfterWrap_ = afterWrap;
+  Redraw();
+  UpdateCaret();
+}
+
+void TextView::ScrollCaretIntoView() {
+  const RowPosition row = CaretRow();
+  if (row < top_) {
+    ScrollTo(row);
+    return;
+  }
+  const RowPosition bottom = wrapped_.Move(top_, PageRows() - 1);
+  ScrollTo(row > bottom ? wrapped_.Move(row, -(PageRows() - 1)) : top_);
+}
+
+void TextView::UpdateCaret() {
+  if (!focused_ || !created_) return;
+  if (!caretCreated_) {
+    caretCreated_ = CreateCaret(window_, nullptr, 1, lineHeight_) != FALSE;
+    caretShown_ = false;
+    if (!caretCreated_) return;
+  }
+  const RowPosition row = CaretRow();
+  int index = 0;
+  if (RowInView(row, index)) {
+    const int x = std::min(leftMargin_ + XInRow(row, caret_), std::max(0, clientWidth_ - 1));
+    SetCaretPos(x, kTopMargin + index * lineHeight_);
+    if (!caretShown_) caretShown_ = ShowCaret(window_) != FALSE;
+  } else if (caretShown_) {
+    HideCaret(window_);
+    caretShown_ = false;
+  }
+}
+
+void TextView::MoveCaret(WPARAM key, bool shift, bool control) {
+  const std::size_t start = std::min(anchor_, caret_);
+  const std::size_t end = std::max(anchor_, caret_);
+  const bool selection = start != end;
+  std::size_t target = caret_;
+  bool afterWrap = false;
+  bool keepGoal = false;
+  switch (key) {
+    case VK_LEFT:
+      target = selection && !shift ? start : (control ? PreviousWordStart(caret_) : PreviousCharacter(caret_));
+      break;
+    case VK_RIGHT:
+      target = selection && !shift ? end : (control ? NextWordStart(caret_) : NextCharacter(caret_));
+      break;
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT: {
+      const RowPosition row = CaretRow();
+      if (goalX_ < 0) goalX_ = XInRow(row, caret_);
+      const std::ptrdiff_t page = PageRows();
+      const std::ptrdiff_t rows = key == VK_UP ? -1 : key == VK_DOWN ? 1 : key == VK_PRIOR ? -page : page;
+      if (key == VK_PRIOR || key == VK_NEXT) ScrollBy(rows);
+      target = OffsetAtX(wrapped_.Move(row, rows), goalX_, afterWrap);
+      keepGoal = true;
+      break;
+    }
+    case VK_HOME:
+      target = control ? 0 : wrapped_.RowStart(CaretRow());
+      break;
+    case VK_END:
+      if (control) {
+        target = Length();
+      } else {
+        const RowPosition row = CaretRow();
+        target = wrapped_.RowEnd(row);
+        afterWrap = !wrapped_.IsLastRowOfLine(row);
+      }
+      break;
+    default:
+      return;
+  }
+  if (!keepGoal) goalX_ = -1;
+  Select(shift ? anchor_ : target, target, afterWrap);
+  ScrollCaretIntoView();
+}
+
+}  // namespace win
