@@ -39,10 +39,16 @@ bool IsPlainThreeByteCharacter(const unsigned char* position, const unsigned cha
   return lead - 0xe1u <= 0xeu && lead != 0xedu && continuations <= 0x3fu;
 }
 
-// Eight bytes at a time while none has its top bit set: day files are mostly
-// line ends and ASCII between the multi-byte characters.
+// Thirty-two and then eight bytes at a time while none has its top bit set:
+// a file of ASCII is read to its end this way, beside the line rules.
 const unsigned char* SkipAscii(const unsigned char* position, const unsigned char* end) {
   constexpr std::uint64_t kTopBits = 0x8080808080808080u;
+  while (end - position >= 32) {
+    std::uint64_t words[4] = {};
+    std::memcpy(words, position, sizeof words);
+    if (((words[0] | words[1] | words[2] | words[3]) & kTopBits) != 0) break;
+    position += 32;
+  }
   while (end - position >= 8) {
     std::uint64_t word = 0;
     std::memcpy(&word, position, sizeof word);
