@@ -342,10 +342,17 @@ int MeasureEncodings(const std::string& root, int runs) {
   form.RunCreateEvent();
   ShowWindow(form.Handle(), SW_SHOWNOACTIVATE);
   Bench::Pump();
-  for (const EncodingCase& encoding : kEncodings) {
-    bench.UseDataFolder(root + "encoding_" + encoding.name + "\\");
+  bench.Refresh(form);
+  bench.Refresh(form);
+  // The peak working set is a high-water mark: Shift-JIS first, so what UTF-8
+  // adds over it shows; UTF-16 after them shows only what goes beyond both.
+  const SIZE_T emptyPeak = PeakWorkingSet();
+  double peaks[kEncodingCount] = {};
+  for (std::size_t i = 0; i < kEncodingCount; ++i) {
+    bench.UseDataFolder(root + "encoding_" + kEncodings[i].name + "\\");
     bench.Refresh(form);
     bench.Refresh(form);
+    peaks[i] = static_cast<double>(PeakWorkingSet()) - static_cast<double>(emptyPeak);
   }
   std::vector<double> empty;
   std::vector<double> steps[kEncodingCount], floors[kEncodingCount];
@@ -360,9 +367,9 @@ int MeasureEncodings(const std::string& root, int runs) {
       floors[i].push_back(bench.Floor());
     }
   }
-  char text[200];
-  std::snprintf(text, sizeof text, "%f %f %f %f %f %f %f", Median(empty), Median(steps[0]), Median(floors[0]),
-                Median(steps[1]), Median(floors[1]), Median(steps[2]), Median(floors[2]));
+  char text[300];
+  std::snprintf(text, sizeof text, "%f %f %f %f %f %f %f %f %f %f", Median(empty), Median(steps[0]), Median(floors[0]),
+                peaks[0], Median(steps[1]), Median(floors[1]), peaks[1], Median(steps[2]), Median(floors[2]), peaks[2]);
   WriteResult(root, text);
   return 0;
 }
@@ -380,26 +387,28 @@ void Encodings(Bench& bench, const std::string& rootArgument, bool shortRun) {
   }
   const int runs = shortRun ? 1 : 15;
   DeleteFileA(ResultFile(bench.Root()).c_str());
-  double empty = -1, step[kEncodingCount] = {}, floor[kEncodingCount] = {};
+  double empty = -1, step[kEncodingCount] = {}, floor[kEncodingCount] = {}, peak[kEncodingCount] = {};
   if (RunChild("--encodings" + rootArgument + " --runs " + std::to_string(runs), shortRun ? 20000 : 120000))
-    std::sscanf(ReadResult(bench.Root()).c_str(), "%lf %lf %lf %lf %lf %lf %lf", &empty, &step[0], &floor[0], &step[1],
-                &floor[1], &step[2], &floor[2]);
+    std::sscanf(ReadResult(bench.Root()).c_str(), "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &empty, &step[0],
+                &floor[0], &peak[0], &step[1], &floor[1], &peak[1], &step[2], &floor[2], &peak[2]);
   for (const EncodingCase& encoding : kEncodings) bench.RemoveDataFolder(std::string("encoding_") + encoding.name);
   std::printf("\n== The same Japanese text in three encodings, three days of each, stepped in turn; median of %d\n",
               runs);
-  std::printf("(extra: a step between the days minus a step between empty days; read: the three files read alone)\n");
+  std::printf(
+      "(extra: a step between the days minus a step between empty days; read: the three files read alone;\n"
+      " peak: the peak working set over that of empty days, in this order, a high-water mark)\n");
   if (empty < 0) {
     std::printf("too slow\n");
     return;
   }
-  std::printf("%-10s %10s %10s %10s %8s %10s %8s  %s\n", "encoding", "file bytes", "step ms", "extra ms", "ratio",
-              "read ms", "ratio", "target (UTF-8 extra <= 3x Shift-JIS)");
+  std::printf("%-10s %10s %10s %10s %8s %10s %8s %8s  %s\n", "encoding", "file bytes", "step ms", "extra ms", "ratio",
+              "read ms", "ratio", "peak MB", "target (UTF-8 extra <= 3x Shift-JIS)");
   const double shiftJisExtra = step[0] - empty;
   for (std::size_t i = 0; i < kEncodingCount; ++i) {
     const double extra = step[i] - empty;
     const bool utf8 = std::strcmp(kEncodings[i].name, "utf8") == 0;
-    std::printf("%-10s %10zu %10.2f %10.2f %8.2f %10.2f %8.2f  %s\n", kEncodings[i].name, bytes[i], step[i], extra,
-                extra / shiftJisExtra, floor[i], floor[i] / floor[0],
+    std::printf("%-10s %10zu %10.2f %10.2f %8.2f %10.2f %8.2f %8.2f  %s\n", kEncodings[i].name, bytes[i], step[i],
+                extra, extra / shiftJisExtra, floor[i], floor[i] / floor[0], peak[i] / (1024.0 * 1024.0),
                 utf8 ? (extra <= 3 * shiftJisExtra ? "holds" : "missed") : "");
   }
 }
