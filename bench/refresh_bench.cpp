@@ -277,6 +277,17 @@ void WriteResult(const std::string& root, const std::string& text) { WriteBytes(
 
 std::string ReadResult(const std::string& root) { return bench::ReadBytes(ResultFile(root)); }
 
+// How a child starts: the window created and shown on days without files,
+// and stepped twice.
+void ShowOnEmptyDays(Bench& bench, TZandrekform& form, const std::string& emptyFolder) {
+  bench.UseDataFolder(emptyFolder);
+  form.RunCreateEvent();
+  ShowWindow(form.Handle(), SW_SHOWNOACTIVATE);
+  Bench::Pump();
+  bench.Refresh(form);
+  bench.Refresh(form);
+}
+
 // The child's part: one case's refreshes against empty days and the floor,
 // and how far its first refresh raised the peak working set over that of
 // the window with empty days.
@@ -284,13 +295,8 @@ int MeasureCase(const std::string& root, const std::string& name, int runs) {
   Bench bench(root);
   const std::string emptyFolder = root + "empty\\";
   const std::string folder = root + name + "\\";
-  bench.UseDataFolder(emptyFolder);
   TZandrekform form([] { return trinoke::CalendarDate{2024, 3, 5}; });
-  form.RunCreateEvent();
-  ShowWindow(form.Handle(), SW_SHOWNOACTIVATE);
-  Bench::Pump();
-  bench.Refresh(form);
-  bench.Refresh(form);
+  ShowOnEmptyDays(bench, form, emptyFolder);
   const SIZE_T emptyPeak = PeakWorkingSet();
   // Warm up: the files in the system's cache, the window's first layout.
   bench.UseDataFolder(folder);
@@ -337,13 +343,8 @@ constexpr std::size_t kEncodingCount = sizeof kEncodings / sizeof kEncodings[0];
 // so the encodings are measured side by side under the same conditions.
 int MeasureEncodings(const std::string& root, int runs) {
   Bench bench(root);
-  bench.UseDataFolder(root + "empty\\");
   TZandrekform form([] { return trinoke::CalendarDate{2024, 3, 5}; });
-  form.RunCreateEvent();
-  ShowWindow(form.Handle(), SW_SHOWNOACTIVATE);
-  Bench::Pump();
-  bench.Refresh(form);
-  bench.Refresh(form);
+  ShowOnEmptyDays(bench, form, root + "empty\\");
   // The peak working set is a high-water mark: Shift-JIS first, so what UTF-8
   // adds over it shows; UTF-16 after them shows only what goes beyond both.
   const SIZE_T emptyPeak = PeakWorkingSet();

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/core/feedings.h"
+
 namespace trinoke {
 
 // Failure messages name the encoding.
@@ -88,16 +90,8 @@ const EncodingCase kCases[] = {
     {"fifth byte of a sequence", "\xf0\x9f\x98\x80\x80", DayFileEncoding::kAnsi},
 };
 
-struct Feeding {
-  const char* name;
-  std::size_t pieceSize;  // 0: the whole file at once
-  bool emptyFeedsBetween;
-};
-
-const Feeding kFeedings[] = {
-    {"whole", 0, false},   {"1 byte", 1, false},  {"2 bytes", 2, false},
-    {"3 bytes", 3, false}, {"5 bytes", 5, false}, {"1 byte, empty feeds between", 1, true},
-};
+using test::Feeding;
+using test::kFeedings;
 
 TEST(DayFileEncodingRule, DecidesFromTheBytesHoweverTheFileIsSplit) {
   for (const EncodingCase& c : kCases) {
@@ -107,7 +101,7 @@ TEST(DayFileEncodingRule, DecidesFromTheBytesHoweverTheFileIsSplit) {
       SCOPED_TRACE(feeding.name);
       DayFileEncodingRule rule;
       const std::string_view bytes = c.bytes;
-      const std::size_t step = feeding.pieceSize == 0 ? std::max<std::size_t>(bytes.size(), 1) : feeding.pieceSize;
+      const std::size_t step = test::PieceSize(feeding, bytes.size());
       std::optional<DayFileEncoding> decidedEarly;
       for (std::size_t at = 0; at < bytes.size(); at += step) {
         rule.Feed(bytes.substr(at, step));

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/core/feedings.h"
+
 namespace trinoke {
 namespace {
 
@@ -124,21 +126,13 @@ const TextCase kCases[] = {
     {"empty", "", DayFileEncoding::kAnsi, ""},
 };
 
-struct Feeding {
-  const char* name;
-  std::size_t pieceSize;  // 0: the whole file at once
-  bool emptyFeedsBetween;
-};
-
-const Feeding kFeedings[] = {
-    {"whole", 0, false},   {"1 byte", 1, false},  {"2 bytes", 2, false},
-    {"3 bytes", 3, false}, {"7 bytes", 7, false}, {"1 byte, empty feeds between", 1, true},
-};
+using test::Feeding;
+using test::kFeedings;
 
 // Feeds the bytes in pieces until the text asks for no more; returns how
 // many bytes it took.
 std::size_t FeedInPieces(DayFileText& text, std::string_view bytes, const Feeding& feeding) {
-  const std::size_t step = feeding.pieceSize == 0 ? std::max<std::size_t>(bytes.size(), 1) : feeding.pieceSize;
+  const std::size_t step = test::PieceSize(feeding, bytes.size());
   for (std::size_t at = 0; at < bytes.size(); at += step) {
     const bool more = text.Feed(bytes.substr(at, step));
     if (feeding.emptyFeedsBetween) {
