@@ -8,6 +8,7 @@
 // UTF-16 were read, so the cost of telling the encodings apart shows.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -17,12 +18,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "bench/native_bench_main.h"
 #include "core/day_file_text.h"
 #include "core/diary_text.h"
 
 namespace {
 
-bool g_short = false;
 constexpr std::size_t kPiece = 1 << 16;
 
 // Shift-JIS lines of 20 to 80 bytes with CR LF, as a diary is written.
@@ -111,21 +112,10 @@ void Register(const char* name, const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<char*> args;
-  for (int i = 0; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--short")
-      g_short = true;
-    else
-      args.push_back(argv[i]);
-  }
-  const std::size_t scale = g_short ? 16 : 1;
-  Register("typical_4MB", TypicalDiary((4u << 20) / scale));
-  Register("one_64MB_line", OneLine(g_short ? (1u << 20) : (64u << 20)));
-  Register("cr_only_4MB", CrOnlyLines((4u << 20) / scale));
-
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunNativeBenchmarks(argc, argv, [](bool shortRun) {
+    const std::size_t scale = shortRun ? 16 : 1;
+    Register("typical_4MB", TypicalDiary((4u << 20) / scale));
+    Register("one_64MB_line", OneLine(shortRun ? (1u << 20) : (64u << 20)));
+    Register("cr_only_4MB", CrOnlyLines((4u << 20) / scale));
+  });
 }

@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -271,6 +272,15 @@ struct CaseFigures {
   double fromEmptyExtra = -1;
 };
 
+// The figures a child wrote, all of them or none (the defaults).
+CaseFigures FiguresOf(const std::string& text) {
+  std::istringstream in(text);
+  CaseFigures read;
+  if (in >> read.refresh >> read.extra >> read.floor >> read.runs >> read.peakGrowth >> read.fromEmptyExtra)
+    return read;
+  return CaseFigures{};
+}
+
 std::string ResultFile(const std::string& root) { return root + "result.txt"; }
 
 void WriteResult(const std::string& root, const std::string& text) { WriteBytes(ResultFile(root), text); }
@@ -476,8 +486,7 @@ void Growth(Bench& bench, const std::string& rootArgument, bool shortRun) {
     DeleteFileA(ResultFile(root).c_str());
     const int runs = shortRun ? 1 : size.runs;
     if (RunChild("--case " + name + rootArgument + " --runs " + std::to_string(runs), shortRun ? 20000 : 120000))
-      std::sscanf(ReadResult(root).c_str(), "%lf %lf %lf %d %lf %lf", &figures.refresh, &figures.extra, &figures.floor,
-                  &figures.runs, &figures.peakGrowth, &figures.fromEmptyExtra);
+      figures = FiguresOf(ReadResult(root));
     bench.RemoveDataFolder(name);
     if (figures.runs == 0) {
       std::printf("%-6s too slow\n", size.label);
@@ -554,8 +563,7 @@ int Run(bool shortRun) {
     CaseFigures figures;
     DeleteFileA(ResultFile(root).c_str());
     if (RunChild("--case " + std::string(c.name) + rootArgument + " --runs " + std::to_string(runs), caseDeadline))
-      std::sscanf(ReadResult(root).c_str(), "%lf %lf %lf %d %lf %lf", &figures.refresh, &figures.extra, &figures.floor,
-                  &figures.runs, &figures.peakGrowth, &figures.fromEmptyExtra);
+      figures = FiguresOf(ReadResult(root));
     double perLine = c.slowForEdit ? kSkipped : -1;
     // The per-line fill is the same plain EDIT in both builds: timed once,
     // in the build with the own text view.
@@ -586,7 +594,7 @@ int Run(bool shortRun) {
   if (!kSystemEdit) Encodings(bench, rootArgument, shortRun);
 
   // The EDIT control takes seconds already on 1 MB: only the own view grows.
-  if (!kSystemEdit) Growth(bench, rootArgument, shortRun);
+  if constexpr (!kSystemEdit) Growth(bench, rootArgument, shortRun);
 
   // Stepping through small days: every step as the user sees it.
   {

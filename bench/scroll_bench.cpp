@@ -467,7 +467,7 @@ int main(int argc, char** argv) {
   setvbuf(stdout, nullptr, _IONBF, 0);
   try {
     if (arguments.size() == 3 && arguments[0] == "--day") return MeasureDay(arguments[2] + "\\", arguments[1], runs);
-    if (kSystemEdit) {
+    if constexpr (kSystemEdit) {
       std::fprintf(stderr, "scroll_bench_system_edit is the peer that scroll_bench runs; run scroll_bench\n");
       return 2;
     }

@@ -1,17 +1,25 @@
 # Fails when the exe imports a DLL that is not part of Windows itself, so it
 # runs from any folder with nothing installed.
 # Usage: cmake -DOBJDUMP=... -DEXE=... -P check_imports.cmake
+#    or: cmake -DDUMPBIN=... -DEXE=... -P check_imports.cmake (Visual Studio)
 set(system_dlls
   advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll ole32.dll oleaut32.dll shell32.dll
   shlwapi.dll user32.dll windowscodecs.dll msvcrt.dll ucrtbase.dll uxtheme.dll version.dll)
-execute_process(COMMAND ${OBJDUMP} -p ${EXE} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+if(DUMPBIN)
+  execute_process(COMMAND ${DUMPBIN} /nologo /dependents ${EXE} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+  # The dependencies stand one a line, indented, after a line that names them.
+  string(REGEX MATCHALL "\n +[A-Za-z0-9_.-]+\\.[dD][lL][lL]" lines "${dump}")
+else()
+  execute_process(COMMAND ${OBJDUMP} -p ${EXE} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+  string(REGEX MATCHALL "DLL Name: [^\r\n]+" lines "${dump}")
+endif()
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cannot read the imports of ${EXE}")
 endif()
-string(REGEX MATCHALL "DLL Name: [^\r\n]+" lines "${dump}")
 set(foreign "")
 foreach(line IN LISTS lines)
-  string(REGEX REPLACE "DLL Name: *" "" dll "${line}")
+  string(REGEX REPLACE "^DLL Name:" "" dll "${line}")
+  string(STRIP "${dll}" dll)
   string(TOLOWER "${dll}" dll)
   if(dll MATCHES "^api-ms-win-crt-")
     continue()

@@ -11,8 +11,15 @@ set(CMAKE_C_COMPILER_TARGET ${TRINOKE_MINGW_PREFIX})
 set(CMAKE_CXX_COMPILER_TARGET ${TRINOKE_MINGW_PREFIX})
 set(CMAKE_RC_COMPILER ${TRINOKE_MINGW_PREFIX}-windres)
 
-file(GLOB gcc_dirs LIST_DIRECTORIES true "/usr/lib/gcc/${TRINOKE_MINGW_PREFIX}/*-posix")
-list(SORT gcc_dirs)
+# The newest installed mingw-w64 GCC, by version number: 10 comes after 9.
+set(gcc_root "/usr/lib/gcc/${TRINOKE_MINGW_PREFIX}")
+file(GLOB gcc_dirs LIST_DIRECTORIES true "${gcc_root}/*-posix")
+list(FILTER gcc_dirs INCLUDE REGEX "/[0-9][0-9.]*-posix$")
+if(NOT gcc_dirs)
+  message(FATAL_ERROR "No mingw-w64 GCC with posix threads in ${gcc_root}: the clang build uses its C++ library. "
+                      "Install g++-mingw-w64-x86-64-posix (scripts/ensure-tools.sh does).")
+endif()
+list(SORT gcc_dirs COMPARE NATURAL)
 list(POP_BACK gcc_dirs TRINOKE_MINGW_GCC_DIR)
 set(cxx_includes "-nostdinc++ -isystem ${TRINOKE_MINGW_GCC_DIR}/include/c++"
                  "-isystem ${TRINOKE_MINGW_GCC_DIR}/include/c++/${TRINOKE_MINGW_PREFIX}"

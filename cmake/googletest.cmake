@@ -5,7 +5,12 @@
 set(GTEST_SOURCE_DIR "/usr/src/googletest" CACHE PATH "GoogleTest source tree")
 set(TRINOKE_HAVE_GTEST OFF)
 if(EXISTS "${GTEST_SOURCE_DIR}/CMakeLists.txt")
-  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  # The static runtime, as our own targets link it (Visual Studio: /MT, not
+  # /MD, or the link fails with LNK2038). GoogleTest's CMake files ask for an
+  # older CMake than ours, which would leave the runtime to its own flags:
+  # the policy default has them honour CMAKE_MSVC_RUNTIME_LIBRARY too.
+  set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+  set(CMAKE_POLICY_DEFAULT_CMP0091 NEW)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   add_subdirectory("${GTEST_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)

@@ -1,7 +1,9 @@
 #include "core/text_wrap.h"
 
+#include <limits>
 #include <utility>
 
+#include "core/line_breaking.h"
 #include "core/shift_jis.h"
 
 namespace trinoke {
@@ -44,20 +46,45 @@ int CharacterWidths::Load(unsigned code) {
 std::size_t DisplayLineEnd(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
                            CharacterWidths& widths) {
   int x = 0;
-  std::size_t afterBlank = 0;  // 0: no blank yet (a display line never ends at offset 0)
+  std::size_t lastBreak = from;  // from: no break allowed yet
+  line_break::Context context;
   std::size_t i = from;
   while (i < lineEnd) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    if (IsBlankByte(byte)) {
-      x += widths.Advance(byte, x);
-      ++i;
-      afterBlank = i;
+    line_break::Properties properties = line_break::OfByte(byte);
+    if ((properties & line_break::kBlank) != 0) {
+      if (x <= maxWidth) {
+        x += widths.Advance(byte, x);
+        ++i;
+      } else {
+        // Past the edge blanks only hang: their widths no longer matter,
+        // and a megabyte of them costs a scan.
+        while (i < lineEnd && IsBlankByte(static_cast<unsigned char>(text[i]))) ++i;
+      }
+      context.beforePrevious = context.previous;
+      context.previous = line_break::kBlank;
       continue;
     }
-    const std::size_t length = CharacterLength(text, i, lineEnd);
-    const int width = widths.Width(length == 1 ? byte : CharacterCode(text, i, length));
-    if (x + width > maxWidth && i > from) return afterBlank != 0 ? afterBlank : i;
+    // A lead byte as the last byte of its line has no partner and stands alone.
+    std::size_t length = 1;
+    unsigned code = byte;
+    if ((properties & line_break::kLeadByte) != 0 && i + 1 < lineEnd) {
+      length = 2;
+      code = (code << 8) | static_cast<unsigned char>(text[i + 1]);
+      properties = line_break::OfDoubleByte(code);
+    }
+    const int width = widths.Width(code);
+    const bool allowed = i > from && line_break::Allowed(context, properties, code);
+    if (width > maxWidth - x && i > from) {
+      if (allowed) return i;
+      // Push-out: what follows the last allowed break moves to the next row
+      // with the character that does not fit. With none, the row is cut
+      // at the last character that fits.
+      return lastBreak > from ? lastBreak : i;
+    }
+    if (allowed) lastBreak = i;
     x += width;
+    context = {context.previous, properties, code, properties};
     i += length;
   }
   return lineEnd;
@@ -65,14 +92,20 @@ std::size_t DisplayLineEnd(std::string_view text, std::size_t from, std::size_t 
 
 void PlaceCharacters(std::string_view text, std::size_t from, std::size_t to, CharacterWidths& widths,
                      std::vector<PlacedCharacter>& placed) {
+  PlaceCharacters(text, from, to, widths, placed, std::numeric_limits<int>::max());
+}
+
+void PlaceCharacters(std::string_view text, std::size_t from, std::size_t to, CharacterWidths& widths,
+                     std::vector<PlacedCharacter>& placed, int maxX) {
   placed.clear();
   int x = 0;
   std::size_t i = from;
-  while (i < to) {
+  while (i < to && x < maxX) {
     const std::size_t length = CharacterLength(text, i, to);
     const unsigned code = CharacterCode(text, i, length);
     const int width = widths.Advance(code, x);
     placed.push_back({i, length, code, x, width});
+    if (width >= maxX - x) break;
     x += width;
     i += length;
   }

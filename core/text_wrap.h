@@ -59,10 +59,17 @@ class CharacterWidths {
 };
 
 // Where the display line that starts at `from` ends, for the text line that
-// ends at lineEnd, in a box maxWidth pixels wide: after the last blank of the
-// display line when a character would cross the edge, otherwise before that
-// character. Blanks never wrap: they hang past the edge. A display line
-// holds at least one character, and a double-byte character is never split.
+// ends at lineEnd, in a box maxWidth pixels wide. Breaks follow the rules
+// of Japanese text (core/line_breaking.h): a display line ends at the last
+// place where a break is allowed and all it holds fits; when the character
+// that crosses the edge may not start a line, or the one before it may not
+// end one, they move to the next line together with what follows that
+// place. Blanks hang past the edge instead of starting the next line. With
+// no allowed break, the line is cut at the last character that fits; it
+// holds at least one character, and a double-byte character is never
+// split. The cost is what the display line holds plus what follows it up
+// to the character that crosses the edge: never more than a box's width
+// of characters and the blanks among them.
 std::size_t DisplayLineEnd(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
                            CharacterWidths& widths);
 
@@ -78,5 +85,10 @@ struct PlacedCharacter {
 // The characters of the display line [from, to).
 void PlaceCharacters(std::string_view text, std::size_t from, std::size_t to, CharacterWidths& widths,
                      std::vector<PlacedCharacter>& placed);
+// Only those of its characters that start left of maxX: what a box that
+// wide shows of it, at a cost that does not grow with the blanks hanging
+// past its edge.
+void PlaceCharacters(std::string_view text, std::size_t from, std::size_t to, CharacterWidths& widths,
+                     std::vector<PlacedCharacter>& placed, int maxX);
 
 }  // namespace trinoke

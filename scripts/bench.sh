@@ -6,12 +6,17 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 "$root/scripts/ensure-tools.sh"
 cmake --preset native >/dev/null
-cmake --build --preset native -j "$(nproc 2>/dev/null || echo 2)" --target diary_text_bench
+cmake --build --preset native -j "$(nproc 2>/dev/null || echo 2)" --target diary_text_bench line_breaking_bench
 
 echo "== Reading a day file: the reader against a memchr scan plus a memcpy"
 "$root/build/native/bench/diary_text_bench" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true --benchmark_format=json >"$root/build/native/diary_text_bench.json" 2>/dev/null
 python3 "$root/scripts/bench_table.py" "$root/build/native/diary_text_bench.json"
+
+echo
+echo "== Laying out display lines: a whole text row by row, in a 528-pixel box"
+"$root/build/native/bench/line_breaking_bench" --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
+  --benchmark_report_aggregates_only=true 2>/dev/null | grep -E "^Benchmark|_median"
 
 # The Windows benchmarks: the real main window in-process and the real exe,
 # under Wine in a prefix of their own, on a private screen.

@@ -9,7 +9,7 @@ here=$(dirname "${BASH_SOURCE[0]}")
 unpacked=$(mktemp -d "${TMPDIR:-/tmp}/trinoke-package.XXXXXX")
 trap 'rm -rf "$unpacked"' EXIT
 (cd "$build" && cpack -G ZIP >"$unpacked/cpack.log" 2>&1) || { cat "$unpacked/cpack.log"; exit 1; }
-zip=$(ls "$build"/Trinoke-*-win64.zip)
+zip=$(ls "$build"/release/Trinoke-*-win64.zip)
 python3 -c 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])' "$zip" "$unpacked"
 exe=$(ls "$unpacked"/Trinoke-*/Zandrek.exe)
 for file in README.md example/Kestova.ini; do

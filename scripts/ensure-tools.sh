@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what building and testing Trinoke on Linux needs, when missing:
 # the mingw-w64 cross compilers, Wine, Xvfb, the Japanese fonts, the
-# ja_JP.UTF-8 locale (Wine takes its code page from it) and GoogleTest's
-# sources. Uses sudo only when not root.
+# ja_JP.UTF-8 locale (Wine takes its code page from it), GoogleTest's
+# sources and the style checks' clang-format and clang-tidy. Uses sudo only
+# when not root.
 set -euo pipefail
 
 need=()
@@ -12,6 +13,8 @@ have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok
 have_cmd cmake || need+=(cmake)
 have_cmd g++ || need+=(g++)
 have_cmd clang++ || need+=(clang)
+have_cmd clang-format || have_cmd clang-format-14 || need+=(clang-format)
+have_cmd clang-tidy || have_cmd clang-tidy-14 || need+=(clang-tidy)
 have_pkg libclang-rt-14-dev || have_pkg libclang-rt-dev || need+=(libclang-rt-14-dev)
 have_cmd make || need+=(make)
 have_cmd python3 || need+=(python3)

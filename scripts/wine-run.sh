@@ -5,8 +5,15 @@
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 log=$(mktemp "${TMPDIR:-/tmp}/trinoke-wine.XXXXXX")
-wine "$@" >"$log" 2>&1 </dev/null
-status=$?
+for attempt in 1 2 3; do
+  wine "$@" >"$log" 2>&1 </dev/null
+  status=$?
+  # Every program run here prints something (GoogleTest always does): a
+  # failure with nothing printed is Wine that, under the load of many
+  # parallel starts, did not start the program at all. Try again.
+  if [ $status -eq 0 ] || [ -s "$log" ]; then break; fi
+  echo "wine-run: attempt $attempt ended with $status and no output" >&2
+done
 cat "$log"
 rm -f "$log"
 exit $status

@@ -1,5 +1,6 @@
 #include "win/clipboard.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>

@@ -20,7 +20,7 @@ constexpr bool kSystemEdit = false;
 }  // namespace
 
 TMemo::TMemo(TForm& owner, const ControlDefinition& definition) : TControl(owner, definition) {
-  if (kSystemEdit) {
+  if constexpr (kSystemEdit) {
     CreateSystemControl("EDIT", WS_EX_CLIENTEDGE,
                         WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | TextView::kEditStyle | ES_LEFT,
                         DefinedBounds(), owner.Handle(), 0, definition.text);

@@ -1,5 +1,6 @@
 #include "win/reg_ini_file.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/exceptions.h"

@@ -2,6 +2,7 @@
 // them: characters, words and display lines.
 #include <algorithm>
 
+#include "core/text_navigation.h"
 #include "win/text_view.h"
 
 namespace win {
@@ -9,44 +10,19 @@ namespace {
 
 using trinoke::PlacedCharacter;
 
-// A word for double-click and Ctrl+arrows ends here at the latest: a line
-// without blanks may be megabytes of one "word".
-constexpr std::size_t kLongestWord = 4096;
+// How far back the word rules may start reading: a word longer than this
+// many display lines is cut at its start.
 constexpr std::size_t kWordRows = 32;
-
-// Character classes for word selection: a run of one class is a word.
-enum class CharacterClass { Blank, Word, Punctuation, HalfWidthKana, DoubleByte };
-
-CharacterClass ClassOf(unsigned code) {
-  if (code == 0x8140) return CharacterClass::Blank;  // the full-width blank
-  if (code > 0xFF) return CharacterClass::DoubleByte;
-  if (trinoke::IsBlankCode(code)) return CharacterClass::Blank;
-  if ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') || code == '_')
-    return CharacterClass::Word;
-  if (code >= 0xA1 && code <= 0xDF) return CharacterClass::HalfWidthKana;
-  return CharacterClass::Punctuation;
-}
 
 }  // namespace
 
 // ---- characters ------------------------------------------------------------
 
 const std::vector<PlacedCharacter>& TextView::PlaceRow(RowPosition row) {
-  const std::string& text = wrapped_.Text();
-  const std::size_t end = wrapped_.RowEnd(row);
   // Past the right edge nothing shows; what hangs there (blanks at a wrap)
-  // may be megabytes.
-  const int limit = std::max(1, clientWidth_ - leftMargin_);
-  placed_.clear();
-  int x = 0;
-  for (std::size_t i = wrapped_.RowStart(row); i < end && x < limit;) {
-    const std::size_t length = trinoke::CharacterLength(text, i, end);
-    const unsigned code = trinoke::CharacterCode(text, i, length);
-    const int width = widths_->Advance(code, x);
-    placed_.push_back({i, length, code, x, width});
-    x += width;
-    i += length;
-  }
+  // may be long.
+  trinoke::PlaceCharacters(wrapped_.Text(), wrapped_.RowStart(row), wrapped_.RowEnd(row), *widths_, placed_,
+                           std::max(1, clientWidth_ - leftMargin_));
   return placed_;
 }
 
@@ -91,92 +67,36 @@ std::size_t TextView::NextCharacter(std::size_t offset) {
 
 // ---- words -----------------------------------------------------------------
 
+// The word rules of the core read forward from a known character boundary
+// within the text line; a row start some rows back is one.
 std::size_t TextView::WordBoundaryBefore(std::size_t offset) {
   RowPosition row = wrapped_.RowOf(offset);
   row.row = row.row > kWordRows ? row.row - kWordRows : 0;
   return wrapped_.RowStart(row);
 }
 
-namespace {
-
-// The word rules over one text line, read from a known character boundary.
-// (The character classes stand here until the rules of Japanese words join
-// them.)
-struct CharacterAt {
-  std::size_t offset;
-  std::size_t length;
-  CharacterClass kind;
-};
-
-std::vector<CharacterAt> CharactersFrom(std::string_view text, std::size_t boundary, std::size_t lineEnd,
-                                        std::size_t until) {
-  std::vector<CharacterAt> characters;
-  for (std::size_t at = boundary; at < lineEnd && at < until;) {
-    const std::size_t length = trinoke::CharacterLength(text, at, lineEnd);
-    characters.push_back({at, length, ClassOf(trinoke::CharacterCode(text, at, length))});
-    at += length;
-  }
-  return characters;
-}
-
-}  // namespace
-
 void TextView::WordAround(std::size_t offset, std::size_t& start, std::size_t& end) {
-  const std::string& text = wrapped_.Text();
   const std::size_t lineEnd = wrapped_.Lines().End(wrapped_.Lines().LineOf(offset));
-  const std::size_t boundary = WordBoundaryBefore(offset);
-  const std::vector<CharacterAt> characters =
-      CharactersFrom(text, boundary, lineEnd, std::min(lineEnd, offset + 2 * kLongestWord));
-  start = end = offset;
-  const auto at = std::find_if(characters.begin(), characters.end(),
-                               [offset](const CharacterAt& c) { return offset < c.offset + c.length; });
-  if (at == characters.end()) return;
-  auto first = at;
-  for (std::size_t n = 0; first != characters.begin() && n < kLongestWord; ++n) {
-    if (std::prev(first)->kind != at->kind) break;
-    --first;
-  }
-  auto last = at;
-  for (std::size_t n = 0; std::next(last) != characters.end() && n < kLongestWord; ++n) {
-    if (std::next(last)->kind != at->kind) break;
-    ++last;
-  }
-  start = first->offset;
-  end = last->offset + last->length;
+  const trinoke::TextRange word = trinoke::WordAt(wrapped_.Text(), WordBoundaryBefore(offset), lineEnd, offset);
+  start = word.start;
+  end = word.end;
+  if (start == end) start = end = offset;
 }
 
 std::size_t TextView::NextWordStart(std::size_t offset) {
   const trinoke::LineIndex& lines = wrapped_.Lines();
-  const std::size_t end = lines.End(lines.LineOf(offset));
-  if (offset >= end) return NextCharacter(offset);
-  const std::string& text = wrapped_.Text();
-  auto classAt = [&](std::size_t at) {
-    return ClassOf(trinoke::CharacterCode(text, at, trinoke::CharacterLength(text, at, end)));
-  };
-  const CharacterClass first = classAt(offset);
-  std::size_t steps = 0;
-  if (first != CharacterClass::Blank)
-    while (offset < end && classAt(offset) == first && steps++ < kLongestWord)
-      offset += trinoke::CharacterLength(text, offset, end);
-  while (offset < end && classAt(offset) == CharacterClass::Blank && steps++ < kLongestWord)
-    offset += trinoke::CharacterLength(text, offset, end);
-  return offset;
+  const std::size_t lineEnd = lines.End(lines.LineOf(offset));
+  // At the end of a line Ctrl+Right goes on to the next one.
+  if (offset >= lineEnd) return NextCharacter(offset);
+  return trinoke::NextWordStart(wrapped_.Text(), WordBoundaryBefore(offset), lineEnd, offset);
 }
 
 std::size_t TextView::PreviousWordStart(std::size_t offset) {
   const trinoke::LineIndex& lines = wrapped_.Lines();
   const std::size_t line = lines.LineOf(offset);
+  // At the start of a line Ctrl+Left goes back to the end of the one before.
   if (offset <= lines.Start(line)) return PreviousCharacter(offset);
-  const std::vector<CharacterAt> characters =
-      CharactersFrom(wrapped_.Text(), WordBoundaryBefore(offset - 1), lines.End(line), offset);
-  auto at = characters.end();
-  // Back over blanks, then over one word.
-  while (at != characters.begin() && std::prev(at)->kind == CharacterClass::Blank) --at;
-  if (at != characters.begin()) {
-    const CharacterClass wanted = std::prev(at)->kind;
-    while (at != characters.begin() && std::prev(at)->kind == wanted) --at;
-  }
-  return at != characters.end() ? at->offset : (characters.empty() ? offset : characters.front().offset);
+  return trinoke::PreviousWordStart(wrapped_.Text(), WordBoundaryBefore(offset - 1), lines.End(line), offset);
 }
 
 // ---- caret and selection -------------------------------------------------

@@ -193,6 +193,19 @@ TEST_F(Appearance, ValueWithoutDataGivesTheDefault) {
   }
 }
 
+TEST_F(Appearance, TodayKeyTheUserMayNotOpenGivesTheDefaultsAndNoError) {
+  SetTodayString("FormColor", "255");
+  SetTodayString("DataBColor", "255");
+  SetTodayString("TransparentTitle", "1");
+  const test_support::DeniedKey denied(test_support::kTodayKey);
+  if (!denied.Denied()) GTEST_SKIP() << "the registry does not enforce key permissions here (Wine)";
+
+  TZandrekform form(Today({2024, 3, 5}));
+  form.RunCreateEvent();
+  ExpectColours(form, {});
+  ExpectTransparent(form, false);
+}
+
 TEST_F(Appearance, ValueOfAnotherTypeIsReported) {
   const DWORD number = 255;
   const BYTE bytes[] = {0xFF, 0, 0, 0};
@@ -228,6 +241,7 @@ TEST_F(Appearance, WrongTypeMidwayKeepsTheColoursBeforeItAndThePreviousDay) {
   TZandrekform form(Today({2024, 3, 5}));
   form.RunCreateEvent();
   const std::string dataPathBefore = DataPath;
+  const std::string weekdayBefore = form.W1->Caption();
 
   SetTodayString("FormColor", "255");
   SetTodayString("TitleFColor", "$FF00FF");
@@ -260,7 +274,7 @@ TEST_F(Appearance, WrongTypeMidwayKeepsTheColoursBeforeItAndThePreviousDay) {
   EXPECT_EQ(form.d1->Caption(), DateCaption("2024", "03", "05"));
   EXPECT_EQ(form.d2->Caption(), DateCaption("2023", "03", "05"));
   EXPECT_EQ(form.d3->Caption(), DateCaption("2022", "03", "05"));
-  EXPECT_EQ(form.W1->Caption(), "\x89\xce\x97\x6a\x93\xfa");  // 火曜日
+  EXPECT_EQ(form.W1->Caption(), weekdayBefore);
   EXPECT_EQ(form.Memo1->Text(), "day A, row 1");
   EXPECT_EQ(form.Memo2->Text(), "day A, row 2");
   EXPECT_EQ(form.Memo3->Text(), "day A, row 3");

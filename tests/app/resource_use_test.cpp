@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/app/app_fixture.h"
+#include "tests/support/wine_detection.h"
 
 namespace app_test {
 namespace {
@@ -106,15 +107,18 @@ TEST_F(ResourceUseTest, TenThousandRefreshesLeaveNothingBehind) {
       kSteps, static_cast<unsigned long>(elapsed), before.gdiObjects, after.gdiObjects, before.userObjects,
       after.userObjects, before.handles, after.handles, before.committedBytes / 1024, after.committedBytes / 1024,
       before.heapBytes, after.heapBytes);
-  EXPECT_LE(after.gdiObjects, before.gdiObjects);
-  EXPECT_LE(after.userObjects, before.userObjects);
-  EXPECT_LE(after.handles, before.handles);
   // A leak of a few bytes a refresh would show over thousands of them; the
   // slack is for the heap's own bookkeeping.
   EXPECT_LT(after.heapBytes, before.heapBytes + 64 * 1024);
   EXPECT_LT(after.committedBytes, before.committedBytes + 1024 * 1024);
   for (const std::string& path : dayFiles) EXPECT_TRUE(NobodyHoldsOpen(path)) << path;
   EXPECT_EQ(form.Memo1->Text(), "\x93\xfa\x8b\x4c\r\nline two");
+
+  if (test_support::RunningUnderWine())
+    GTEST_SKIP() << "GDI, USER and handle counts read 0 under Wine: they are checked on Windows";
+  EXPECT_LE(after.gdiObjects, before.gdiObjects);
+  EXPECT_LE(after.userObjects, before.userObjects);
+  EXPECT_LE(after.handles, before.handles);
 }
 
 }  // namespace

@@ -8,20 +8,41 @@
 #include "app/zandrek1.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/message_pump.h"
+#include "win/win32.h"
 
 namespace app_test {
 namespace {
 
 using trinoke::CalendarDate;
 
-// The long weekday names a Japanese system gives.
-constexpr char kSunday[] = "\x93\xfa\x97\x6a\x93\xfa";     // 日曜日
-constexpr char kMonday[] = "\x8c\x8e\x97\x6a\x93\xfa";     // 月曜日
-constexpr char kTuesday[] = "\x89\xce\x97\x6a\x93\xfa";    // 火曜日
-constexpr char kWednesday[] = "\x90\x85\x97\x6a\x93\xfa";  // 水曜日
-constexpr char kThursday[] = "\x96\xd8\x97\x6a\x93\xfa";   // 木曜日
-constexpr char kFriday[] = "\x8b\xe0\x97\x6a\x93\xfa";     // 金曜日
-constexpr char kSaturday[] = "\x93\x79\x97\x6a\x93\xfa";   // 土曜日
+// The long weekday names, Sunday first, that a system of the thread's
+// language gives: Japanese, as the program's users run it, or English, as a
+// build machine may. None for another language.
+std::array<std::string, 7> SystemWeekdayNames() {
+  switch (PRIMARYLANGID(LANGIDFROMLCID(GetThreadLocale()))) {
+    case LANG_JAPANESE:
+      return {"\x93\xfa\x97\x6a\x93\xfa",   // 日曜日
+              "\x8c\x8e\x97\x6a\x93\xfa",   // 月曜日
+              "\x89\xce\x97\x6a\x93\xfa",   // 火曜日
+              "\x90\x85\x97\x6a\x93\xfa",   // 水曜日
+              "\x96\xd8\x97\x6a\x93\xfa",   // 木曜日
+              "\x8b\xe0\x97\x6a\x93\xfa",   // 金曜日
+              "\x93\x79\x97\x6a\x93\xfa"};  // 土曜日
+    case LANG_ENGLISH:
+      return {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    default:
+      return {};
+  }
+}
+
+const std::array<std::string, 7> kWeekdayNames = SystemWeekdayNames();
+const std::string& kSunday = kWeekdayNames[0];
+const std::string& kMonday = kWeekdayNames[1];
+const std::string& kTuesday = kWeekdayNames[2];
+const std::string& kWednesday = kWeekdayNames[3];
+const std::string& kThursday = kWeekdayNames[4];
+const std::string& kFriday = kWeekdayNames[5];
+const std::string& kSaturday = kWeekdayNames[6];
 
 struct ShownRow {
   std::string date;
@@ -38,7 +59,12 @@ void ExpectShows(const TZandrekform& form, const ShownDays& expected) {
   }
 }
 
-class ThreeYearView : public DiaryTest {};
+class ThreeYearView : public DiaryTest {
+ protected:
+  void SetUp() override {
+    if (kSunday.empty()) GTEST_SKIP() << "no weekday names known for this system's language";
+  }
+};
 
 TEST_F(ThreeYearView, ShowsTheDayAndTheSameDayOneAndTwoYearsBefore) {
   TZandrekform form(Today({2024, 3, 5}));

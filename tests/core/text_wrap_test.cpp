@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/shift_jis.h"
+#include "tests/core/display_lines.h"
 
 namespace trinoke {
 namespace {
@@ -25,20 +26,12 @@ void MeasureFakeFont(unsigned firstCode, std::span<int> widths) {
 
 CharacterWidths FakeFont() { return CharacterWidths(MeasureFakeFont, 24); }
 
-// The display lines of one text line, the way the view cuts them.
 std::vector<std::string> Wrap(const std::string& line, int maxWidth) {
   CharacterWidths widths = FakeFont();
-  std::vector<std::string> rows;
-  std::size_t from = 0;
-  do {
-    const std::size_t end = DisplayLineEnd(line, from, line.size(), maxWidth, widths);
-    rows.push_back(line.substr(from, end - from));
-    from = end;
-  } while (from < line.size());
-  return rows;
+  return test::DisplayLines(line, maxWidth, widths);
 }
 
-TEST(TextWrapTest, BreaksAtTheLastBlankOrElseAtTheLastCharacterThatFits) {
+TEST(TextWrapTest, BreaksAfterBlanksBetweenJapaneseCharactersOrElseAtTheLastCharacterThatFits) {
   struct Row {
     const char* name;
     std::string line;
@@ -78,8 +71,8 @@ TEST(TextWrapTest, BreaksAtTheLastBlankOrElseAtTheLastCharacterThatFits) {
       {"NUL is a blank", std::string("abc\0defg", 8), 30, {std::string("abc\0", 4), "defg"}},
       {"tab to the next stop", "a\tb", 30, {"a\tb"}},
       {"tab hangs like a blank", "abcde\tf", 30, {"abcde\t", "f"}},
-      {"Japanese after a blank", "ab \x82\xa0\x82\xa2\x82\xa4", 30,             // ab あいう
-       {"ab ", "\x82\xa0\x82\xa2", "\x82\xa4"}},
+      {"Japanese after a blank fills the row", "ab \x82\xa0\x82\xa2\x82\xa4", 30,  // ab あいう
+       {"ab \x82\xa0", "\x82\xa2\x82\xa4"}},
   };
   // clang-format on
   for (const Row& row : rows) {

@@ -1,5 +1,6 @@
 #include "tests/exe/program_driver.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/texts.h"
@@ -141,9 +142,19 @@ Program::Program(const Sandbox& sandbox, std::optional<WORD> showWindow) {
     startup.wShowWindow = *showWindow;
   }
   std::string commandLine = "\"" + sandbox.ExePath() + "\"";
-  if (!CreateProcessA(sandbox.ExePath().c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      sandbox.ProgramFolder().c_str(), &startup, &process_))
-    throw std::runtime_error("cannot start " + sandbox.ExePath());
+  // Wine now and then fails to start a process while many others start
+  // beside it (the suite runs in parallel); a few more tries tell that from a
+  // real fault.
+  BOOL started = FALSE;
+  DWORD startError = 0;
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    if (attempt > 0) Sleep(200);
+    started = CreateProcessA(sandbox.ExePath().c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             sandbox.ProgramFolder().c_str(), &startup, &process_);
+    if (!started) startError = GetLastError();
+  }
+  if (!started)
+    throw std::runtime_error("cannot start " + sandbox.ExePath() + " (error " + std::to_string(startError) + ")");
   // The program may take the foreground for itself.
   AllowSetForegroundWindow(process_.dwProcessId);
   WaitForInputIdle(process_.hProcess, static_cast<DWORD>(kDeadline.count()));

@@ -9,6 +9,7 @@
 #include "core/texts.h"
 #include "tests/exe/program_driver.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wine_detection.h"
 #include "win/memo.h"
 #include "win/win32.h"
 
@@ -60,6 +61,30 @@ TEST(StartUp, OpensOneFixedSizeWindowCentredOnTheScreen) {
     EXPECT_FALSE(hit >= HTLEFT && hit <= HTBOTTOMRIGHT)
         << "sizing hit " << hit << " at " << corner.x << "," << corner.y;
   }
+}
+
+TEST(StartUp, CentresOnTheWholeScreenNotOnTheWorkAreaLeftBesideTheTaskbar) {
+  RECT workArea{};
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0));
+  const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (EqualRect(&workArea, &screen))
+    GTEST_SKIP() << "the work area is the whole screen: no taskbar takes a part of it"
+                 << (test_support::RunningUnderWine() ? " (Wine's desktop has none)" : "");
+
+  Sandbox sandbox;
+  Program program(sandbox);
+  HWND main = program.ShownMainWindow();
+  RECT window{};
+  GetWindowRect(main, &window);
+  const int width = window.right - window.left;
+  const int height = window.bottom - window.top;
+  const POINT onScreen{std::max<LONG>(0, (screen.right - width) / 2), std::max<LONG>(0, (screen.bottom - height) / 2)};
+  const POINT onWorkArea{workArea.left + (workArea.right - workArea.left - width) / 2,
+                         workArea.top + (workArea.bottom - workArea.top - height) / 2};
+  EXPECT_EQ(window.left, onScreen.x);
+  EXPECT_EQ(window.top, onScreen.y);
+  EXPECT_TRUE(onScreen.x != onWorkArea.x || onScreen.y != onWorkArea.y)
+      << "a taskbar that leaves the centre where it was decides nothing";
 }
 
 TEST(StartUp, DoubleClickOnTheTitleBarLeavesTheWindowAsItIs) {

@@ -1,5 +1,6 @@
 #include "tests/support/temp_folder.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "win/win32.h"
@@ -90,9 +91,11 @@ void RemoveTree(const std::string& path) {
 
 bool PathExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-std::string WinePathOf(std::string_view unixPath) {
-  std::string path = "Z:";
-  for (char c : unixPath) path += c == '/' ? '\\' : c;
+std::string WinePathOf(std::string_view buildPath) {
+  // A path with a drive letter is a Windows path already (a build on Windows).
+  const bool hasDrive = buildPath.size() >= 2 && buildPath[1] == ':';
+  std::string path = hasDrive ? "" : "Z:";
+  for (char c : buildPath) path += c == '/' ? '\\' : c;
   return path;
 }
 

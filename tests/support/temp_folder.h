@@ -29,7 +29,8 @@ std::string ReadFileBytes(const std::string& path);
 void RemoveTree(const std::string& path);
 bool PathExists(const std::string& path);
 
-// A Linux path as Wine names it on its Z: drive.
-std::string WinePathOf(std::string_view unixPath);
+// A path the build names, as the running system names it: a Linux path (the
+// cross build) on Wine's Z: drive, a Windows path with backslashes.
+std::string WinePathOf(std::string_view buildPath);
 
 }  // namespace test_support

@@ -2,6 +2,7 @@
 // reading in pieces, sharing with other programs, and the error codes.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "core/exceptions.h"

@@ -1,0 +1,26 @@
+# What every target of ours is compiled and linked with beyond its warnings,
+# as one INTERFACE target: the options reach our own targets only, not
+# GoogleTest's, and a static library hands its link options on to the
+# programs that link it.
+add_library(trinoke_build_settings INTERFACE)
+
+if(WIN32 AND NOT MSVC)
+  # No folder of the machine that built it in the program: the sources and
+  # the build folder are named relative to themselves.
+  target_compile_options(trinoke_build_settings INTERFACE "-ffile-prefix-map=${PROJECT_SOURCE_DIR}/="
+                                                          "-ffile-prefix-map=${PROJECT_BINARY_DIR}/=")
+endif()
+
+if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND NOT MSVC)
+  # clang for mingw-w64 links GCC's static runtime, whose libraries depend on
+  # each other in a circle and on the thread library.
+  target_link_options(trinoke_build_settings INTERFACE -static -Wl,--no-insert-timestamp)
+  target_link_libraries(trinoke_build_settings INTERFACE -Wl,--start-group stdc++ gcc gcc_eh winpthread
+                                                         -Wl,--end-group)
+elseif(MINGW)
+  # One self-contained exe: the C++ runtime and threads linked in, so only
+  # system DLLs are imported. No link time in the PE header, so two builds of
+  # one commit give the same bytes.
+  target_link_options(trinoke_build_settings INTERFACE -static -static-libgcc -static-libstdc++
+                                                       -Wl,--no-insert-timestamp)
+endif()

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace trinoke {
+
+// What makes a word for double-click and Ctrl+arrows: a run of characters
+// of one kind, or a single punctuation mark.
+enum class CharacterKind : std::uint8_t {
+  Blank,                  // blanks, tabs, control bytes and the full-width blank
+  AsciiWord,              // ASCII letters, digits and '_'
+  Kanji,                  // with 々, 〆, 〇 and 仝
+  Hiragana,               // with ゝ and ゞ
+  Katakana,               // with ー, ヽ and ヾ
+  FullWidthAlphanumeric,  // full-width Latin letters and digits, Greek and Cyrillic
+  HalfWidthKatakana,      // ｦ to ﾟ, with ｰ
+  Punctuation,            // everything else, one character a word
+};
+
+// The kind of a character: a byte, or lead * 256 + trail (CharacterCode).
+CharacterKind KindOf(unsigned code);
+
+// A word ends this many characters from where it is looked for at the
+// latest: a line without blanks may be megabytes of one run.
+inline constexpr std::size_t kLongestWord = 4096;
+
+struct TextRange {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  bool operator==(const TextRange&) const = default;
+};
+
+// The functions below look at one text line of `text`, which ends at
+// lineEnd (before its line break). Shift-JIS can only be read forward, so
+// each starts at `boundary`: a place known to start a character, at or
+// before offset in the same text line (the line's start, or the start of a
+// display line a few rows up). They never read before boundary nor at or
+// past lineEnd, and cost what lies between boundary and offset plus at
+// most kLongestWord characters after offset. An offset inside a
+// double-byte character counts as that character's start.
+
+// The word a double-click at offset selects: the run of the character at
+// offset, reaching back no further than boundary and at most kLongestWord
+// characters either way, with the blanks after it when it is an ASCII
+// word. Empty at lineEnd.
+TextRange WordAt(std::string_view text, std::size_t boundary, std::size_t lineEnd, std::size_t offset);
+
+// Where Ctrl+Right goes: past the word at offset, then past the blanks
+// after it; lineEnd at the end of the line.
+std::size_t NextWordStart(std::string_view text, std::size_t boundary, std::size_t lineEnd, std::size_t offset);
+
+// Where Ctrl+Left goes: back over the blanks before offset, then to the
+// start of the word before them; boundary when no word starts between
+// boundary and offset.
+std::size_t PreviousWordStart(std::string_view text, std::size_t boundary, std::size_t lineEnd, std::size_t offset);
+
+}  // namespace trinoke

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Two clean builds of the checked-out commit, in two folders of different
+# names and depths, give byte-identical Zandrek.exe and release zip, and the
+# zip's SHA-256 file names the zip's hash.
+# usage: check-reproducible.sh TOOLCHAIN_FILE BUILD_TYPE
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+toolchain=$1
+build_type=$2
+git -C "$root" rev-parse --git-dir >/dev/null 2>&1 || { echo "not a git checkout: nothing to build twice"; exit 77; }
+epoch=$(git -C "$root" log -1 --format=%ct)
+work=$(mktemp -d "${TMPDIR:-/tmp}/trinoke-reproducible.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+# The two builds run side by side, each on half the processors.
+jobs=$((($(nproc 2>/dev/null || echo 2) + 1) / 2))
+
+build() {
+  local source=$1 build=$2
+  mkdir -p "$source"
+  # The committed files as they stand in the work tree, without the history.
+  (cd "$root" && git ls-files -z | tar --null --ignore-failed-read -T - -cf -) | tar -xf - -C "$source"
+  cmake -S "$source" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE="$build_type" \
+    -DTRINOKE_BUILD_TESTS=OFF -DTRINOKE_WARNINGS_AS_ERRORS=ON >"$build.log" 2>&1 || { cat "$build.log"; exit 1; }
+  cmake --build "$build" -j "$jobs" --target Zandrek >>"$build.log" 2>&1 || { cat "$build.log"; exit 1; }
+  (cd "$build" && SOURCE_DATE_EPOCH=$epoch cpack -G ZIP >>"$build.log" 2>&1) || { cat "$build.log"; exit 1; }
+}
+
+build "$work/one/src" "$work/one/build" &
+first=$!
+build "$work/two/deeper/trinoke" "$work/two/deeper/out" &
+second=$!
+wait $first
+wait $second
+
+status=0
+compare() {
+  if cmp "$work/one/build/$1" "$work/two/deeper/out/$1"; then
+    echo "same bytes: $1"
+  else
+    echo "the two builds differ in $1"
+    status=1
+  fi
+}
+compare app/Zandrek.exe
+zip=$(cd "$work/one/build" && ls release/Trinoke-*-win64.zip)
+compare "$zip"
+checksum=$(ls "$work/one/build"/release/*.sha256)
+(cd "$(dirname "$checksum")" && sha256sum -c "$(basename "$checksum")") || status=1
+compare "release/$(basename "$checksum")"
+exit $status

@@ -1,0 +1,115 @@
+// Words for double-click and Ctrl+arrows. Each case is one line written in
+// UTF-8 with markers that are not part of it: ^ before the character the
+// user is at, { } around the word selected, | where the caret goes.
+#include "core/text_navigation.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/core/shift_jis_text.h"
+
+namespace trinoke {
+namespace {
+
+struct MarkedLine {
+  std::string text;                   // Shift-JIS
+  std::map<char, std::size_t> marks;  // where each marker stands in it
+};
+
+MarkedLine Parse(const std::string& marked) {
+  MarkedLine line;
+  std::string piece;
+  for (const char c : marked) {
+    if (c == '^' || c == '{' || c == '}' || c == '|') {
+      line.text += test::ShiftJis(piece);
+      piece.clear();
+      line.marks[c] = line.text.size();
+    } else {
+      piece += c;
+    }
+  }
+  line.text += test::ShiftJis(piece);
+  return line;
+}
+
+TEST(TextNavigationTest, DoubleClickSelectsTheRunOfOneKindOfCharacter) {
+  const std::vector<std::string> cases = {
+      "{図^書館}で本を借りた",    // kanji
+      "今日は晴{^れ}。",          // hiragana after kanji
+      "図書館{^で}本",            // one hiragana between kanji
+      "{コー^ヒー}をした",        // katakana with ー
+      "{日^々}の記",              // 々 goes with kanji
+      "{〆^切}です",              // and 〆
+      "漢字{^ひらがな}カタカナ",  // hiragana between the others
+      "あ{ＡＢ^Ｃ１２}あ",        // full-width Latin and digits
+      "あ{ｶﾀ^ｶﾅ}｡",               // half-width katakana, not their full stop
+      "see {wo^rd   }next",       // an ASCII word with the blanks after it
+      "{my_^var2 }= 1",           // digits and '_'
+      "{漢^字}  あ",              // other words take no blanks
+      "あ{^。}」",                // punctuation: one character
+      "abc.{^.}.",                // ASCII punctuation too
+      "a{ ^  }b",                 // a run of blanks
+      "あ{　^　}い",              // the full-width blank is a blank
+      "{^ΑЯ}",                    // Greek and Cyrillic count as full-width letters
+      "abc{^}",                   // at the end of the line: nothing
+  };
+  for (const std::string& marked : cases) {
+    SCOPED_TRACE(marked);
+    const MarkedLine line = Parse(marked);
+    const TextRange expected{line.marks.at('{'), line.marks.at('}')};
+    EXPECT_EQ(WordAt(line.text, 0, line.text.size(), line.marks.at('^')), expected);
+  }
+}
+
+TEST(TextNavigationTest, CtrlRightSkipsTheWordThenTheBlanks) {
+  const std::vector<std::string> cases = {
+      "^abc  |def",   "ab^c |def",  "^  |abc", "^今日|は", "今^日|は", "^。|」",
+      "^コーヒー|を", "^ＡＢ　|あ", "abc^|",   "^ｶﾅ|｡",    "^a|.b",
+  };
+  for (const std::string& marked : cases) {
+    SCOPED_TRACE(marked);
+    const MarkedLine line = Parse(marked);
+    EXPECT_EQ(NextWordStart(line.text, 0, line.text.size(), line.marks.at('^')), line.marks.at('|'));
+  }
+}
+
+TEST(TextNavigationTest, CtrlLeftSkipsTheBlanksThenTheWord) {
+  const std::vector<std::string> cases = {
+      "abc  |def^", "|abc  ^def", "|ab^c", "今日|は^", "あ。|」^", "|  ^ab", "あ|ｶﾅ^", "|^",
+  };
+  for (const std::string& marked : cases) {
+    SCOPED_TRACE(marked);
+    const MarkedLine line = Parse(marked);
+    EXPECT_EQ(PreviousWordStart(line.text, 0, line.text.size(), line.marks.at('^')), line.marks.at('|'));
+  }
+}
+
+TEST(TextNavigationTest, ReadsNothingBeforeTheBoundaryNorPastTheLineEnd) {
+  // 表 and ソ end in a backslash byte, 亜 in a byte that is also a lead
+  // byte: only walking from a character's start reads them right.
+  const std::string line = test::ShiftJis("表亜亜ソ abc def");
+  const std::size_t afterSo = 8;
+  EXPECT_EQ(WordAt(line, 2, line.size(), 4), (TextRange{2, 6}));  // from 亜, not from the lead byte of 表
+  EXPECT_EQ(WordAt(line, 0, line.size(), 5), (TextRange{0, 6}));  // inside 亜: that character's word
+  EXPECT_EQ(PreviousWordStart(line, 4, line.size(), afterSo), 6u);
+  EXPECT_EQ(PreviousWordStart(line, 4, line.size(), 6), 4u);
+  EXPECT_EQ(NextWordStart(line, 0, line.size(), 1), 6u);
+  // A line end before the text's end: the word stops there.
+  EXPECT_EQ(WordAt(line, 0, 11, 9), (TextRange{9, 11}));
+  EXPECT_EQ(NextWordStart(line, 0, 11, 9), 11u);
+}
+
+TEST(TextNavigationTest, AWordIsAtMostTheLongestWordEitherWay) {
+  const std::string line = std::string(10000, 'a') + " b";
+  EXPECT_EQ(WordAt(line, 0, line.size(), 5000), (TextRange{5000 - kLongestWord, 5001 + kLongestWord}));
+  EXPECT_EQ(WordAt(line, 3000, line.size(), 5000), (TextRange{3000, 5001 + kLongestWord}));
+  EXPECT_EQ(WordAt(line, 9000, line.size(), 9500), (TextRange{9000, 10001}));  // with its blank
+  EXPECT_EQ(NextWordStart(line, 0, line.size(), 0), kLongestWord);
+  EXPECT_EQ(PreviousWordStart(line, 9000, line.size(), 10000), 9000u);
+}
+
+}  // namespace
+}  // namespace trinoke
