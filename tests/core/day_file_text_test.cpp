@@ -155,7 +155,8 @@ TEST(DayFileText, ShowsTheSameTextInEveryEncodingHoweverTheFileIsSplit) {
       if (c.encoding) {
         EXPECT_EQ(text.Encoding(), *c.encoding);
       }
-      EXPECT_EQ(text.LineCount(), c.shown.empty() ? 0 : std::count(c.shown.begin(), c.shown.end(), '\r') + 1);
+      const auto lines = static_cast<std::size_t>(std::count(c.shown.begin(), c.shown.end(), '\r'));
+      EXPECT_EQ(text.LineCount(), c.shown.empty() ? 0 : lines + 1);
       EXPECT_EQ(text.TakeText(), c.shown);
     }
   }
