@@ -7,10 +7,11 @@
 #include <string>
 
 #include "app/inipath.h"
-#include "core/diary_text.h"
+#include "core/day_file_text.h"
 #include "core/exceptions.h"
 #include "core/on_error.h"
 #include "win/clock.h"
+#include "win/code_page_conversion.h"
 #include "win/fault_injection.h"
 #include "win/file_system.h"
 #include "win/ini_file.h"
@@ -177,7 +178,10 @@ void TZandrekform::LoadSettings() {
 
 void TZandrekform::LoadDayFile(const std::string& fileName, win::TMemo& memo) {
   if (win::FileExists(fileName)) {
-    trinoke::DiaryTextBuilder diary;
+    // Shift-JIS as the diary's own tools write it, or UTF-8 or UTF-16 from
+    // another editor: the file's bytes tell.
+    const win::SystemCodePageConversion conversion;
+    trinoke::DayFileText diary(conversion);
     // The lines read before an error stay shown.
     const trinoke::OnError showLinesRead([&diary, &memo] {
       if (diary.LineCount() > 0) memo.AppendLines(diary.TakeText());

@@ -1,17 +1,25 @@
 // Reading a day file's diary text against the limit of the hardware: one
 // memchr scan for CR plus one memcpy of the same bytes into a new buffer. The
 // reader sees the bytes in 64 KiB pieces, as the program reads a file.
+//
+// The reader is the program's (DayFileText: the encoding decided as the
+// bytes come, then the line rules); beside it the line rules alone
+// (DiaryTextBuilder), which is all a Shift-JIS file needed before UTF-8 and
+// UTF-16 were read, so the cost of telling the encodings apart shows.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "bench/native_bench_main.h"
+#include "core/day_file_text.h"
 #include "core/diary_text.h"
 
 namespace {
@@ -44,14 +52,32 @@ std::string CrOnlyLines(std::size_t bytes) {
   return text;
 }
 
+// Shift-JIS files never reach the system's conversion, which this build
+// does not have.
+class NoConversion final : public trinoke::CodePageConversion {
+ public:
+  std::size_t Utf16ToCodePage(std::u16string_view, char*) const override { std::abort(); }
+};
+
+template <typename Reader>
+Reader MakeReader(const trinoke::CodePageConversion& conversion) {
+  if constexpr (std::is_same_v<Reader, trinoke::DayFileText>)
+    return Reader(conversion);
+  else
+    return Reader();
+}
+
+template <typename Reader>
 void ReadDiary(benchmark::State& state, const std::string& file) {
+  const NoConversion conversion;
   for (auto _ : state) {
-    trinoke::DiaryTextBuilder diary;
+    Reader diary = MakeReader<Reader>(conversion);
     diary.Reserve(file.size());  // the program knows the file's size too
     for (std::size_t offset = 0; offset < file.size(); offset += kPiece)
       if (!diary.Feed(std::string_view(file).substr(offset, kPiece))) break;
     diary.Finish();
-    benchmark::DoNotOptimize(diary.Text().data());
+    const std::string text = diary.TakeText();
+    benchmark::DoNotOptimize(text.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
@@ -73,7 +99,10 @@ void ScanAndCopy(benchmark::State& state, const std::string& file) {
 
 void Register(const char* name, const std::string& file) {
   benchmark::RegisterBenchmark((std::string("reader/") + name).c_str(), [file](benchmark::State& s) {
-    ReadDiary(s, file);
+    ReadDiary<trinoke::DayFileText>(s, file);
+  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark((std::string("lines/") + name).c_str(), [file](benchmark::State& s) {
+    ReadDiary<trinoke::DiaryTextBuilder>(s, file);
   })->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark((std::string("limit/") + name).c_str(), [file](benchmark::State& s) {
     ScanAndCopy(s, file);

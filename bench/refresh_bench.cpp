@@ -13,9 +13,13 @@
 // refresh per byte shown should stay flat, and the memory a refresh takes
 // beyond an empty window should stay within a few times the bytes shown.
 //
+// Days of 4 MB in UTF-8 are measured beside the same text in Shift-JIS and in
+// UTF-16, stepped in turn in one process: what reading another editor's
+// file costs over the diary's own encoding.
+//
 // usage: refresh_bench [--short]
 // (it runs itself with --case or --per-line NAME FOLDER --runs N for each
-// case)
+// case, and --encodings FOLDER --runs N)
 #include <windows.h>
 // psapi.h needs the types of windows.h first.
 #include <psapi.h>
@@ -29,10 +33,13 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/zandrek1.h"
+#include "core/day_file_text.h"
 #include "core/diary_text.h"
+#include "win/code_page_conversion.h"
 #include "win/file_system.h"
 
 #include "bench_child.h"
@@ -63,6 +70,41 @@ SIZE_T PeakWorkingSet() {
 }
 
 using bench::Median;
+
+// A Japanese diary, in lines of some forty characters, until its UTF-8 has
+// the given size: 今日は晴れ。公園を散歩して、日記を書いた。 and the line's
+// number.
+std::u16string JapaneseLines(std::size_t utf8Bytes) {
+  static const char16_t kLine[] =
+      u"\u4eca\u65e5\u306f\u6674\u308c\u3002\u516c\u5712\u3092\u6563\u6b69\u3057\u3066\u3001"
+      u"\u65e5\u8a18\u3092\u66f8\u3044\u305f\u3002";
+  std::u16string text;
+  std::size_t utf8 = 0;
+  for (int line = 0; utf8 < utf8Bytes; ++line) {
+    for (int twice = 0; twice < 2; ++twice) text += kLine;
+    const std::string number = std::to_string(line);
+    text += u' ';
+    text.append(number.begin(), number.end());
+    text += u"\r\n";
+    utf8 += 3 * 2 * (sizeof kLine / sizeof kLine[0] - 1) + number.size() + 3;
+  }
+  return text;
+}
+
+std::string Encoded(const std::u16string& text, UINT codePage) {
+  const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
+  const int length = static_cast<int>(text.size());
+  std::string bytes(
+      static_cast<std::size_t>(WideCharToMultiByte(codePage, 0, wide, length, nullptr, 0, nullptr, nullptr)), '\0');
+  WideCharToMultiByte(codePage, 0, wide, length, bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr);
+  return bytes;
+}
+
+std::string Utf16WithMark(const std::u16string& text) {
+  std::string bytes = "\xff\xfe";
+  bytes.append(reinterpret_cast<const char*>(text.data()), 2 * text.size());
+  return bytes;
+}
 
 struct Case {
   const char* name;
@@ -129,13 +171,14 @@ class Bench {
   double Floor() const {
     const double start = NowMs();
     std::size_t shown = 0;
+    const win::SystemCodePageConversion conversion;
     for (const char* day : kDays[forward_ ? 0 : 1]) {
-      trinoke::DiaryTextBuilder diary;
+      trinoke::DayFileText diary(conversion);
       win::ReadFileInPieces(
           dataFolder_ + "data\\" + day + ".dat", [&diary](std::string_view piece) { return diary.Feed(piece); },
           [&diary](std::uint64_t size) { diary.Reserve(static_cast<std::size_t>(size)); });
       diary.Finish();
-      shown += diary.Text().size();
+      shown += diary.TakeText().size();
     }
     const double elapsed = NowMs() - start;
     if (shown == 0) std::printf("(no text read)\n");
@@ -244,6 +287,17 @@ void WriteResult(const std::string& root, const std::string& text) { WriteBytes(
 
 std::string ReadResult(const std::string& root) { return bench::ReadBytes(ResultFile(root)); }
 
+// How a child starts: the window created and shown on days without files,
+// and stepped twice.
+void ShowOnEmptyDays(Bench& bench, TZandrekform& form, const std::string& emptyFolder) {
+  bench.UseDataFolder(emptyFolder);
+  form.RunCreateEvent();
+  ShowWindow(form.Handle(), SW_SHOWNOACTIVATE);
+  Bench::Pump();
+  bench.Refresh(form);
+  bench.Refresh(form);
+}
+
 // The child's part: one case's refreshes against empty days and the floor,
 // and how far its first refresh raised the peak working set over that of
 // the window with empty days.
@@ -251,13 +305,8 @@ int MeasureCase(const std::string& root, const std::string& name, int runs) {
   Bench bench(root);
   const std::string emptyFolder = root + "empty\\";
   const std::string folder = root + name + "\\";
-  bench.UseDataFolder(emptyFolder);
   TZandrekform form([] { return trinoke::CalendarDate{2024, 3, 5}; });
-  form.RunCreateEvent();
-  ShowWindow(form.Handle(), SW_SHOWNOACTIVATE);
-  Bench::Pump();
-  bench.Refresh(form);
-  bench.Refresh(form);
+  ShowOnEmptyDays(bench, form, emptyFolder);
   const SIZE_T emptyPeak = PeakWorkingSet();
   // Warm up: the files in the system's cache, the window's first layout.
   bench.UseDataFolder(folder);
@@ -283,6 +332,96 @@ int MeasureCase(const std::string& root, const std::string& name, int runs) {
                 Median(fromEmpty) - Median(empty));
   WriteResult(root, text);
   return 0;
+}
+
+// The same Japanese text in each encoding, a data folder each, for the
+// encodings' child.
+struct EncodingCase {
+  const char* name;
+  std::string (*bytes)(const std::u16string& text);
+};
+
+const EncodingCase kEncodings[] = {
+    {"shift_jis", [](const std::u16string& text) { return Encoded(text, 932); }},
+    {"utf8", [](const std::u16string& text) { return Encoded(text, CP_UTF8); }},
+    {"utf16", Utf16WithMark},
+};
+constexpr std::size_t kEncodingCount = sizeof kEncodings / sizeof kEncodings[0];
+
+// The child's part: steps between three days of each encoding in turn, in
+// one process, each beside a step between empty days and the reading alone,
+// so the encodings are measured side by side under the same conditions.
+int MeasureEncodings(const std::string& root, int runs) {
+  Bench bench(root);
+  TZandrekform form([] { return trinoke::CalendarDate{2024, 3, 5}; });
+  ShowOnEmptyDays(bench, form, root + "empty\\");
+  // The peak working set is a high-water mark: Shift-JIS first, so what UTF-8
+  // adds over it shows; UTF-16 after them shows only what goes beyond both.
+  const SIZE_T emptyPeak = PeakWorkingSet();
+  double peaks[kEncodingCount] = {};
+  for (std::size_t i = 0; i < kEncodingCount; ++i) {
+    bench.UseDataFolder(root + "encoding_" + kEncodings[i].name + "\\");
+    bench.Refresh(form);
+    bench.Refresh(form);
+    peaks[i] = static_cast<double>(PeakWorkingSet()) - static_cast<double>(emptyPeak);
+  }
+  std::vector<double> empty;
+  std::vector<double> steps[kEncodingCount], floors[kEncodingCount];
+  for (int run = 0; run < runs; ++run) {
+    bench.UseDataFolder(root + "empty\\");
+    bench.Refresh(form);
+    empty.push_back(bench.Refresh(form));
+    for (std::size_t i = 0; i < kEncodingCount; ++i) {
+      bench.UseDataFolder(root + "encoding_" + kEncodings[i].name + "\\");
+      bench.Refresh(form);  // from the days of the encoding before
+      steps[i].push_back(bench.Refresh(form));
+      floors[i].push_back(bench.Floor());
+    }
+  }
+  char text[300];
+  std::snprintf(text, sizeof text, "%f %f %f %f %f %f %f %f %f %f", Median(empty), Median(steps[0]), Median(floors[0]),
+                peaks[0], Median(steps[1]), Median(floors[1]), peaks[1], Median(steps[2]), Median(floors[2]), peaks[2]);
+  WriteResult(root, text);
+  return 0;
+}
+
+// A day of 4 MB in UTF-8 beside the same text in Shift-JIS and in UTF-16,
+// three days of each. Target: showing the UTF-8 days takes at most 3x the
+// time of the Shift-JIS ones.
+void Encodings(Bench& bench, const std::string& rootArgument, bool shortRun) {
+  const std::u16string text = JapaneseLines(shortRun ? (256 << 10) : (4 << 20));
+  std::size_t bytes[kEncodingCount];
+  for (std::size_t i = 0; i < kEncodingCount; ++i) {
+    const std::string file = kEncodings[i].bytes(text);
+    bytes[i] = file.size();
+    bench.MakeDataFolder(std::string("encoding_") + kEncodings[i].name, &file);
+  }
+  const int runs = shortRun ? 1 : 15;
+  DeleteFileA(ResultFile(bench.Root()).c_str());
+  double empty = -1, step[kEncodingCount] = {}, floor[kEncodingCount] = {}, peak[kEncodingCount] = {};
+  if (RunChild("--encodings" + rootArgument + " --runs " + std::to_string(runs), shortRun ? 20000 : 120000))
+    std::sscanf(ReadResult(bench.Root()).c_str(), "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &empty, &step[0],
+                &floor[0], &peak[0], &step[1], &floor[1], &peak[1], &step[2], &floor[2], &peak[2]);
+  for (const EncodingCase& encoding : kEncodings) bench.RemoveDataFolder(std::string("encoding_") + encoding.name);
+  std::printf("\n== The same Japanese text in three encodings, three days of each, stepped in turn; median of %d\n",
+              runs);
+  std::printf(
+      "(extra: a step between the days minus a step between empty days; read: the three files read alone;\n"
+      " peak: the peak working set over that of empty days, in this order, a high-water mark)\n");
+  if (empty < 0) {
+    std::printf("too slow\n");
+    return;
+  }
+  std::printf("%-10s %10s %10s %10s %8s %10s %8s %8s  %s\n", "encoding", "file bytes", "step ms", "extra ms", "ratio",
+              "read ms", "ratio", "peak MB", "target (UTF-8 extra <= 3x Shift-JIS)");
+  const double shiftJisExtra = step[0] - empty;
+  for (std::size_t i = 0; i < kEncodingCount; ++i) {
+    const double extra = step[i] - empty;
+    const bool utf8 = std::strcmp(kEncodings[i].name, "utf8") == 0;
+    std::printf("%-10s %10zu %10.2f %10.2f %8.2f %10.2f %8.2f %8.2f  %s\n", kEncodings[i].name, bytes[i], step[i],
+                extra, extra / shiftJisExtra, floor[i], floor[i] / floor[0], peak[i] / (1024.0 * 1024.0),
+                utf8 ? (extra <= 3 * shiftJisExtra ? "holds" : "missed") : "");
+  }
 }
 
 // The child's part: the classic per-line fill of the case's three files.
@@ -452,6 +591,7 @@ int Run(bool shortRun) {
                 figures.runs < runs ? " (1 run: over 3 s)" : "");
     bench.RemoveDataFolder(c.name);
   }
+  if (!kSystemEdit) Encodings(bench, rootArgument, shortRun);
 
   // The EDIT control takes seconds already on 1 MB: only the own view grows.
   if constexpr (!kSystemEdit) Growth(bench, rootArgument, shortRun);
@@ -485,6 +625,7 @@ int main(int argc, char** argv) {
   setvbuf(stdout, nullptr, _IONBF, 0);
   try {
     if (arguments.size() == 3 && arguments[0] == "--case") return MeasureCase(arguments[2] + "\\", arguments[1], runs);
+    if (arguments.size() == 2 && arguments[0] == "--encodings") return MeasureEncodings(arguments[1] + "\\", runs);
     if (arguments.size() == 3 && arguments[0] == "--per-line")
       return MeasurePerLine(arguments[2] + "\\", arguments[1], runs);
     return Run(parsed.shortRun);

@@ -41,6 +41,11 @@ TEST_F(DayFile, TextBoxShowsTheDiaryLines) {
       {"Ctrl+Z ends the text", "a\r\nb\x1a" "c\r\nd", "a\r\nb"},
       {"NUL shows as a blank", "a\0b\r\n\0\r\nc"s, "a b\r\n \r\nc"},
       {"empty file", "", ""},
+      // 日記 / 晴れ saved by another editor.
+      {"UTF-8 without a mark", "\xe6\x97\xa5\xe8\xa8\x98\r\n//\xe6\x99\xb4\r\n\xe6\x99\xb4\xe3\x82\x8c\r\n---\r\nx",
+       "\x93\xfa\x8b\x4c\r\n\x90\xb0\x82\xea"},
+      {"UTF-16 with its mark", "\xff\xfe\xe5\x65\x18\x8a\r\0\n\0\x74\x66\x8c\x30"s, "\x93\xfa\x8b\x4c\r\n\x90\xb0\x82\xea"},
+      {"UTF-8 mark and the end mark", "\xef\xbb\xbf---\r\n\xe6\x97\xa5", ""},
   };
   // clang-format on
   for (const ContentCase& c : cases) {

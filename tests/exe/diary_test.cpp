@@ -1,6 +1,9 @@
 // The diary as the program shows it, and left as it was found.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "tests/exe/program_driver.h"
 #include "win/win32.h"
 
@@ -51,6 +54,63 @@ TEST(Diary, EveryRowShowsTheTextOfItsDay) {
     SCOPED_TRACE(day.yearsEarlier);
     EXPECT_EQ(TextOf(memos[day.yearsEarlier]), day.shown);
   }
+}
+
+// The first demo day as other editors save it.
+constexpr std::u16string_view kFirstDemoDay =
+    u"\u6674\u308c\r\n// \u8a18\u9332\u3057\u306a\u3044\r\n\u6563\u6b69\u3057\u305f\r\n---\r\n\u4e0b\u66f8\u304d";
+
+// Without a mark, as Notepad saves UTF-8.
+std::string Utf8Of(std::u16string_view text) {
+  std::string bytes;
+  for (const char16_t unit : text) {
+    if (unit < 0x80) {
+      bytes += static_cast<char>(unit);
+    } else if (unit < 0x800) {
+      bytes += static_cast<char>(0xc0 | unit >> 6);
+      bytes += static_cast<char>(0x80 | (unit & 0x3f));
+    } else {
+      bytes += static_cast<char>(0xe0 | unit >> 12);
+      bytes += static_cast<char>(0x80 | (unit >> 6 & 0x3f));
+      bytes += static_cast<char>(0x80 | (unit & 0x3f));
+    }
+  }
+  return bytes;
+}
+
+// With its mark, as Notepad saves "Unicode".
+std::string Utf16LittleEndianOf(std::u16string_view text) {
+  std::string bytes = "\xff\xfe";
+  for (const char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xff);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}
+
+TEST(Diary, OneDayInThreeEncodingsShowsTheSameTextInEveryRowAndStaysAsItWas) {
+  const Day today = exe_test::Today();
+  if (today.IsLeapDay()) GTEST_SKIP() << "the earlier rows have no day file name of their own on 29 February";
+  Sandbox sandbox;
+  sandbox.WriteDayFile(today, Utf8Of(kFirstDemoDay));
+  sandbox.WriteDayFile(exe_test::YearsEarlier(today, 1), Utf16LittleEndianOf(kFirstDemoDay));
+  sandbox.WriteDayFile(exe_test::YearsEarlier(today, 2), kDemoDiary[0].file);
+  const auto before = exe_test::SnapshotFolder(sandbox.Root());
+  {
+    Program program(sandbox);
+    const MainWindow main(program, program.ShownMainWindow());
+    const struct {
+      const char* encoding;
+      HWND memo;
+    } rows[] = {{"UTF-8", main.memo1}, {"UTF-16", main.memo2}, {"Shift-JIS", main.memo3}};
+    for (const auto& row : rows) {
+      SCOPED_TRACE(row.encoding);
+      EXPECT_EQ(TextOf(row.memo), kDemoDiary[0].shown);
+    }
+    ClickAt(exe_test::CentreOnScreen(main.close));
+    ASSERT_TRUE(program.WaitForExit());
+  }
+  EXPECT_EQ(exe_test::SnapshotFolder(sandbox.Root()), before);
 }
 
 TEST(Diary, ASessionLeavesTheDiaryAndTheSettingsFileAsTheyWere) {

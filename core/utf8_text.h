@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace trinoke {
+
+// Strict UTF-8, fed in pieces: no overlong forms, no surrogates, nothing
+// above U+10FFFF, no C0, C1 or F5-FF lead bytes.
+class Utf8Check {
+ public:
+  void Feed(std::string_view bytes);
+
+  // No byte so far breaks the rules (the last sequence may still be open).
+  bool ValidSoFar() const { return valid_; }
+  // Valid, and the last sequence is complete.
+  bool ValidWhole() const { return valid_ && needed_ == 0; }
+  // A sequence of three or four bytes was seen.
+  bool HasLongSequence() const { return longSequence_; }
+  bool AsciiSoFar() const { return ascii_; }
+
+ private:
+  unsigned needed_ = 0;  // continuation bytes the open sequence still needs
+  unsigned char low_ = 0x80;
+  unsigned char high_ = 0xbf;  // the range of the next continuation byte
+  bool valid_ = true;
+  bool longSequence_ = false;
+  bool ascii_ = true;
+};
+
+// UTF-8 to UTF-16 units for the text boxes, which show only the Basic
+// Multilingual Plane: a character beyond U+FFFF becomes one "・" (U+30FB),
+// and so does each longest run of bytes that starts a sequence but is not
+// UTF-8 (a stray byte on its own). Writes at most one unit a byte and
+// returns how many it wrote.
+std::size_t DecodeUtf8(std::string_view utf8, char16_t* units);
+
+}  // namespace trinoke
