@@ -50,8 +50,6 @@ void DoubleClickAt(POINT screen);
 void PressButtonAt(POINT screen);
 void MoveHeldButtonTo(POINT screen);
 void ReleaseButtonAt(POINT screen);
-// The text the clipboard holds as CF_TEXT; empty when it holds none.
-std::string ClipboardText();
 
 // WM_GETTEXT, which also reaches into another process's edit controls.
 std::string TextOf(HWND window);

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "tests/exe/program_driver.h"
+#include "tests/support/clipboard_text.h"
 #include "win/win32.h"
 
 namespace {
@@ -42,15 +44,28 @@ std::string Numbered(int count) {
   return text;
 }
 
-TEST(Reading, ADragHeldBelowTheBoxScrollsOnAndCopiesOnlyWhatWasShownSelected) {
-  Sandbox sandbox;
+// The program started on a diary whose today holds the day, in the
+// foreground with the focus in the first text box.
+class ReadingTest : public testing::Test {
+ protected:
+  HWND OpenOnToday(const std::string& day) {
+    sandbox_.WriteDayFile(exe_test::Today(), day);
+    program_ = std::make_unique<Program>(sandbox_);
+    main_ = std::make_unique<MainWindow>(*program_, program_->ShownMainWindow());
+    program_->Activate();
+    EXPECT_TRUE(program_->FocusComesTo(main_->memo1));
+    return main_->memo1;
+  }
+
+  Sandbox sandbox_;
+  std::unique_ptr<Program> program_;
+  std::unique_ptr<MainWindow> main_;
+};
+
+TEST_F(ReadingTest, ADragHeldBelowTheBoxScrollsOnAndCopiesOnlyWhatWasShownSelected) {
   const std::string day = Numbered(200);
-  sandbox.WriteDayFile(exe_test::Today(), day);
-  Program program(sandbox);
-  const MainWindow main(program, program.ShownMainWindow());
-  program.Activate();
-  const HWND box = main.memo1;
-  ASSERT_TRUE(program.FocusComesTo(box));
+  const HWND box = OpenOnToday(day);
+  ASSERT_FALSE(HasFailure());
 
   RECT client{};
   GetClientRect(box, &client);
@@ -74,12 +89,10 @@ TEST(Reading, ADragHeldBelowTheBoxScrollsOnAndCopiesOnlyWhatWasShownSelected) {
   EXPECT_GE(yOf(to), 0);
   EXPECT_LE(yOf(to) + lineHeight, client.bottom) << "the selection ends on a row in view";
 
-  OpenClipboard(nullptr);
-  EmptyClipboard();
-  CloseClipboard();
+  test_support::EmptyTheClipboard();
   exe_test::PressKey('C', exe_test::kControl);
-  ASSERT_TRUE(WaitUntil([] { return !exe_test::ClipboardText().empty(); }));
-  EXPECT_EQ(exe_test::ClipboardText(), day.substr(from, to - from));
+  ASSERT_TRUE(WaitUntil([] { return !test_support::ClipboardText().empty(); }));
+  EXPECT_EQ(test_support::ClipboardText(), day.substr(from, to - from));
 }
 
 // ---- Japanese text as the boxes show it ----------------------------------------
@@ -180,15 +193,10 @@ TEST(Reading, JapaneseLinesBreakBetweenCharactersAndKeepTheLineStartAndEndRules)
   }
 }
 
-TEST(Reading, DoubleClickAndCtrlArrowsTakeRunsOfOneKindOfCharacter) {
-  Sandbox sandbox;
+TEST_F(ReadingTest, DoubleClickAndCtrlArrowsTakeRunsOfOneKindOfCharacter) {
   const std::string day = std::string(kLibrary) + "\r\n" + kFineToday;
-  sandbox.WriteDayFile(exe_test::Today(), day);
-  Program program(sandbox);
-  const MainWindow main(program, program.ShownMainWindow());
-  program.Activate();
-  const HWND box = main.memo1;
-  ASSERT_TRUE(program.FocusComesTo(box));
+  const HWND box = OpenOnToday(day);
+  ASSERT_FALSE(HasFailure());
 
   // A double-click on 図 takes 図書館, not the line.
   const std::size_t word = day.find(kLibraryWord);
@@ -238,18 +246,13 @@ std::vector<COLORREF> PixelsOf(HWND box, const RECT& area) {
   return pixels;
 }
 
-TEST(Reading, WholeRowsATouchpadsSmallWheelStepsAndTheThumbAtItsPlace) {
-  Sandbox sandbox;
+TEST_F(ReadingTest, WholeRowsATouchpadsSmallWheelStepsAndTheThumbAtItsPlace) {
   // A hundred lines of different lengths, some of them wrapped.
   std::string day;
   for (int line = 1; line <= 100; ++line)
     day += "line " + std::to_string(line) + " " + std::string(static_cast<std::size_t>(line % 7) * 30, 'w') + "\r\n";
-  sandbox.WriteDayFile(exe_test::Today(), day);
-  Program program(sandbox);
-  const MainWindow main(program, program.ShownMainWindow());
-  program.Activate();
-  const HWND box = main.memo1;
-  ASSERT_TRUE(program.FocusComesTo(box));
+  const HWND box = OpenOnToday(day);
+  ASSERT_FALSE(HasFailure());
 
   RECT client{};
   GetClientRect(box, &client);
