@@ -18,6 +18,7 @@
 #include "tests/support/message_pump.h"
 #include "tests/support/pixel_canvas.h"
 #include "tests/support/ui_automation.h"
+#include "tests/win/text_box_form.h"
 #include "win/form.h"
 #include "win/memo.h"
 #include "win/uia/automation_types.h"
@@ -30,25 +31,6 @@ namespace uia = win::uia;
 using test_support::PumpUntil;
 using test_support::Utf16;
 using Range = uia::Reference<ITextRangeProvider>;
-
-// clang-format off
-const std::array<win::ControlDefinition, 2> kControls{{
-  {win::ControlKind::Memo, "Memo1", 16, 24, 553, 145, "Memo1", nullptr, trinoke::clBtnFace, 0},
-  {win::ControlKind::Memo, "Memo2", 16, 192, 553, 89, "Memo2", nullptr, trinoke::clBtnFace, 1},
-}};
-// clang-format on
-
-const win::FormDefinition kDefinition{
-    "Text view accessibility test",
-    0,
-    0,
-    592,
-    423,
-    win::FontSpec{texts::kWindowFontFace, SHIFTJIS_CHARSET, 12, trinoke::clWindowText},
-    trinoke::clBtnFace,
-    0,
-    kControls,
-};
 
 // 今日 2024年03月05日 火曜日
 constexpr char kName[] =
@@ -129,26 +111,15 @@ std::string Describe(const RECT& r) {
   return text;
 }
 
-enum Modifiers : unsigned { kNone = 0, kShift = 1, kControl = 2 };
+using win_test::kControl;
+using win_test::kNone;
+using win_test::kShift;
+using win_test::Press;
 
-void Press(WORD key, unsigned modifiers = kNone) {
-  std::vector<INPUT> inputs;
-  if ((modifiers & kControl) != 0) inputs.push_back(test_support::KeyInput(VK_CONTROL, false));
-  if ((modifiers & kShift) != 0) inputs.push_back(test_support::KeyInput(VK_SHIFT, false));
-  inputs.push_back(test_support::KeyInput(key, false));
-  inputs.push_back(test_support::KeyInput(key, true));
-  if ((modifiers & kShift) != 0) inputs.push_back(test_support::KeyInput(VK_SHIFT, true));
-  if ((modifiers & kControl) != 0) inputs.push_back(test_support::KeyInput(VK_CONTROL, true));
-  ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
-}
-
-class TextBoxElement : public testing::Test {
+class TextBoxElement : public testing::Test, protected win_test::TextBoxForm {
  protected:
-  TextBoxElement()
-      : form_(kDefinition), memo_(form_.Component<win::TMemo>("Memo1")), other_(form_.Component<win::TMemo>("Memo2")) {
+  TextBoxElement() : TextBoxForm("Text view accessibility test") {
     memo_.AccessibleName = [] { return std::string(kName); };
-    ShowWindow(form_.Handle(), SW_SHOWNOACTIVATE);
-    UpdateWindow(form_.Handle());
     element_ = test_support::ElementOf(memo_.Handle());
     if (element_) text_ = test_support::TextPatternOf(*element_);
   }
@@ -156,27 +127,6 @@ class TextBoxElement : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(element_) << "no element for WM_GETOBJECT";
     ASSERT_TRUE(text_) << "no text pattern";
-  }
-
-  HWND Memo() const { return memo_.Handle(); }
-  LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
-    return SendMessageA(Memo(), message, wParam, lParam);
-  }
-
-  // What a refresh does with a day's text.
-  void Show(std::string_view text) {
-    const win::TMemoUpdate updating{&memo_};
-    memo_.Clear();
-    memo_.AppendLines(std::string(text));
-    memo_.CaretToStart();
-  }
-
-  void Activate() {
-    ShowWindow(form_.Handle(), SW_SHOW);
-    SetForegroundWindow(form_.Handle());
-    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == form_.Handle(); }));
-    SetFocus(Memo());
-    ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Memo(); }));
   }
 
   Range Document() const {
@@ -240,9 +190,6 @@ class TextBoxElement : public testing::Test {
     return point;
   }
 
-  win::TForm form_;
-  win::TMemo& memo_;
-  win::TMemo& other_;
   uia::Reference<IRawElementProviderSimple> element_;
   uia::Reference<ITextProvider> text_;
 };
@@ -815,9 +762,15 @@ TEST_F(TextBoxElement, RangesKnowTheirOwnBoxAndItsElement) {
   EXPECT_EQ(part->ExpandToEnclosingUnit(static_cast<TextUnit>(7)), E_INVALIDARG);
 }
 
+// A form the test can take away while a client holds the box's element.
+struct FormToTakeAway : win_test::TextBoxForm {
+  FormToTakeAway() : TextBoxForm("Text view accessibility test") {}
+  using TextBoxForm::Memo;
+};
+
 TEST(GoneTextBox, ItsElementAnswersThatItIsNotAvailable) {
-  auto form = std::make_unique<win::TForm>(kDefinition);
-  HWND memo = form->Component<win::TMemo>("Memo1").Handle();
+  auto form = std::make_unique<FormToTakeAway>();
+  HWND memo = form->Memo();
   // The system holds the element too, as it does for a real client.
   EXPECT_NE(SendMessageA(memo, WM_GETOBJECT, 0, static_cast<LPARAM>(uia::kRootObjectId)), 0);
   const uia::Reference<IRawElementProviderSimple> element = test_support::ElementOf(memo);

@@ -22,6 +22,7 @@
 #include "tests/support/live_objects.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/pixel_canvas.h"
+#include "tests/win/text_box_form.h"
 #include "win/fault_injection.h"
 #include "win/form.h"
 #include "win/memo.h"
@@ -31,25 +32,6 @@ namespace {
 
 namespace texts = trinoke::texts;
 using test_support::PumpUntil;
-
-// clang-format off
-const std::array<win::ControlDefinition, 2> kControls{{
-  {win::ControlKind::Memo, "Memo1", 16, 24, 553, 145, "Memo1", nullptr, trinoke::clBtnFace, 0},
-  {win::ControlKind::Memo, "Memo2", 16, 192, 553, 89, "Memo2", nullptr, trinoke::clBtnFace, 1},
-}};
-// clang-format on
-
-const win::FormDefinition kDefinition{
-    "Text view test",
-    0,
-    0,
-    592,
-    423,
-    win::FontSpec{texts::kWindowFontFace, SHIFTJIS_CHARSET, 12, trinoke::clWindowText},
-    trinoke::clBtnFace,
-    0,
-    kControls,
-};
 
 constexpr char kFineDay[] = "\x90\xb0\x82\xea";  // 晴れ
 
@@ -73,19 +55,10 @@ std::wstring FromCodePage932(std::string_view bytes) {
 
 using test_support::KeyInput;
 
-enum Modifiers : unsigned { kNone = 0, kShift = 1, kControl = 2 };
-
-// A key through the system's input queue, as the user's arrive.
-void Press(WORD key, unsigned modifiers = kNone) {
-  std::vector<INPUT> inputs;
-  if ((modifiers & kControl) != 0) inputs.push_back(KeyInput(VK_CONTROL, false));
-  if ((modifiers & kShift) != 0) inputs.push_back(KeyInput(VK_SHIFT, false));
-  inputs.push_back(KeyInput(key, false));
-  inputs.push_back(KeyInput(key, true));
-  if ((modifiers & kShift) != 0) inputs.push_back(KeyInput(VK_SHIFT, true));
-  if ((modifiers & kControl) != 0) inputs.push_back(KeyInput(VK_CONTROL, true));
-  ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)), inputs.size());
-}
+using win_test::kControl;
+using win_test::kNone;
+using win_test::kShift;
+using win_test::Press;
 
 using test_support::ClipboardText;
 using test_support::ClipboardUnicode;
@@ -100,35 +73,9 @@ void PutOnClipboard(const std::string& text) {
   CloseClipboard();
 }
 
-class TextViewTest : public testing::Test {
+class TextViewTest : public testing::Test, protected win_test::TextBoxForm {
  protected:
-  TextViewTest()
-      : form_(kDefinition), memo_(form_.Component<win::TMemo>("Memo1")), other_(form_.Component<win::TMemo>("Memo2")) {
-    ShowWindow(form_.Handle(), SW_SHOWNOACTIVATE);
-    UpdateWindow(form_.Handle());
-  }
-
-  HWND Memo() const { return memo_.Handle(); }
-  LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
-    return SendMessageA(Memo(), message, wParam, lParam);
-  }
-
-  // What a refresh does with a day's text.
-  void Show(std::string_view text) {
-    const win::TMemoUpdate updating{&memo_};
-    memo_.Clear();
-    memo_.AppendLines(std::string(text));
-    memo_.CaretToStart();
-  }
-
-  // The form in the foreground and the text box focused, so keys reach it.
-  void Activate() {
-    ShowWindow(form_.Handle(), SW_SHOW);
-    SetForegroundWindow(form_.Handle());
-    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == form_.Handle(); }));
-    SetFocus(Memo());
-    ASSERT_TRUE(PumpUntil([&] { return GetFocus() == Memo(); }));
-  }
+  TextViewTest() : TextBoxForm("Text view test") {}
 
   std::pair<DWORD, DWORD> Selection() const {
     DWORD start = 0;
@@ -181,10 +128,6 @@ class TextViewTest : public testing::Test {
     ReleaseDC(Memo(), dc);
     return size.cx;
   }
-
-  win::TForm form_;
-  win::TMemo& memo_;
-  win::TMemo& other_;
 };
 
 TEST_F(TextViewTest, GivesBackExactlyTheTextItWasGiven) {
