@@ -70,6 +70,25 @@ bool QueueRunsDry() {
   return false;
 }
 
+// Counts the calls a run makes at each point (callsAt), then makes each of
+// them fail in turn and runs again (failedRun), with the point and the call
+// in every failure message. The points swept are added up in tally.
+template <typename CallsAt, typename FailedRun>
+int SweepEveryCall(CallsAt callsAt, FailedRun failedRun, std::string& tally) {
+  int swept = 0;
+  for (const Point& point : kPoints) {
+    const long calls = callsAt(point.point);
+    tally.append(" ").append(point.name).append(" ").append(std::to_string(calls)).append(";");
+    for (long nth = 1; nth <= calls; ++nth) {
+      SCOPED_TRACE(std::string(point.name) + " " + std::to_string(nth) + " of " + std::to_string(calls));
+      ++swept;
+      win::faults::Arm(point.point, nth);
+      failedRun(point.point);
+    }
+  }
+  return swept;
+}
+
 class FaultSweepTest : public DiaryTest {
  protected:
   FaultSweepTest() {
@@ -126,43 +145,41 @@ TEST_F(FaultSweepTest, EveryFailureInARefreshIsReportedOnceAndTheNextStepShowsTh
   const test_support::LiveObjects live = CountLiveObjects();
   const std::size_t heap = test_support::BusyHeapBytes();
 
-  int swept = 0;
   std::string tally;
-  for (const Point& point : kPoints) {
-    const long before = win::faults::Calls(point.point);
-    Step(form);
-    const long calls = win::faults::Calls(point.point) - before;
-    tally.append(" ").append(point.name).append(" ").append(std::to_string(calls)).append(";");
-    Step(form);  // back to the day the sweep starts from
-    for (long nth = 1; nth <= calls; ++nth) {
-      SCOPED_TRACE(std::string(point.name) + " " + std::to_string(nth) + " of " + std::to_string(calls));
-      ++swept;
-      win::faults::Arm(point.point, nth);
-      Step(form);
-      EXPECT_TRUE(win::faults::Struck());
-      const std::vector<std::string> shown = boxes.Take();
-      switch (point.point) {
-        case FaultPoint::DayText:
-          EXPECT_EQ(shown, std::vector<std::string>{std::string(texts::kOutOfMemory) + "."});
-          break;
-        case FaultPoint::FileRead:
-          EXPECT_EQ(shown, std::vector<std::string>{"I/O \xb4\xd7\xb0 (30)"});  // I/O ｴﾗｰ (30)
-          break;
-        default:
-          // A brush or picture that cannot be made falls back to the plain
-          // colour, which needs no box.
-          EXPECT_EQ(shown, std::vector<std::string>{});
-          break;
-      }
-      Step(form);
-      Step(form);
-      ExpectDaysShown(form);
-      EXPECT_EQ(boxes.Take(), std::vector<std::string>{});
-      EXPECT_EQ(CountLiveObjects(), live);
-      // The slack is for the heap's own bookkeeping.
-      EXPECT_LT(test_support::BusyHeapBytes(), heap + 64 * 1024);
-    }
-  }
+  const int swept = SweepEveryCall(
+      [&](FaultPoint point) {
+        const long before = win::faults::Calls(point);
+        Step(form);
+        const long calls = win::faults::Calls(point) - before;
+        Step(form);  // back to the day the sweep starts from
+        return calls;
+      },
+      [&](FaultPoint point) {
+        Step(form);
+        EXPECT_TRUE(win::faults::Struck());
+        const std::vector<std::string> shown = boxes.Take();
+        switch (point) {
+          case FaultPoint::DayText:
+            EXPECT_EQ(shown, std::vector<std::string>{std::string(texts::kOutOfMemory) + "."});
+            break;
+          case FaultPoint::FileRead:
+            EXPECT_EQ(shown, std::vector<std::string>{"I/O \xb4\xd7\xb0 (30)"});  // I/O ｴﾗｰ (30)
+            break;
+          default:
+            // A brush or picture that cannot be made falls back to the plain
+            // colour, which needs no box.
+            EXPECT_EQ(shown, std::vector<std::string>{});
+            break;
+        }
+        Step(form);
+        Step(form);
+        ExpectDaysShown(form);
+        EXPECT_EQ(boxes.Take(), std::vector<std::string>{});
+        EXPECT_EQ(CountLiveObjects(), live);
+        // The slack is for the heap's own bookkeeping.
+        EXPECT_LT(test_support::BusyHeapBytes(), heap + 64 * 1024);
+      },
+      tally);
   std::printf("[ swept    ] %d points in one refresh:%s\n", swept, tally.c_str());
   EXPECT_GT(swept, 10);
 }
@@ -193,47 +210,44 @@ TEST_F(FaultSweepTest, EveryFailureWhileTheWindowIsMadeIsReportedOnceAndLeavesNo
   const test_support::LiveObjects live = CountLiveObjects();
   const std::size_t heap = test_support::BusyHeapBytes();
 
-  int swept = 0;
   std::string tally;
-  for (const Point& point : kPoints) {
-    const long before = win::faults::Calls(point.point);
-    makeWindow();
-    const long calls = win::faults::Calls(point.point) - before;
-    tally.append(" ").append(point.name).append(" ").append(std::to_string(calls)).append(";");
-    for (long nth = 1; nth <= calls; ++nth) {
-      SCOPED_TRACE(std::string(point.name) + " " + std::to_string(nth) + " of " + std::to_string(calls));
-      ++swept;
-      win::faults::Arm(point.point, nth);
-      const bool started = makeWindow();
-      EXPECT_TRUE(win::faults::Struck());
-      const std::vector<std::string> shown = boxes.Take();
-      switch (point.point) {
-        case FaultPoint::Window:
-          EXPECT_FALSE(started);
-          EXPECT_EQ(shown, std::vector<std::string>{std::string(texts::kWindowNotCreated) + "."});
-          break;
-        case FaultPoint::DayText:
-          EXPECT_TRUE(started);
-          EXPECT_EQ(shown, std::vector<std::string>{std::string(texts::kOutOfMemory) + "."});
-          break;
-        case FaultPoint::FileRead:
-          EXPECT_TRUE(started);
-          EXPECT_EQ(shown, std::vector<std::string>{"I/O \xb4\xd7\xb0 (30)"});
-          break;
-        default:
-          // A font, or a text box's measuring DC (its window is then not
-          // made), ends the start; a brush or picture falls back to the
-          // plain colour.
-          EXPECT_TRUE(shown.empty() || shown == std::vector<std::string>{std::string(texts::kFontNotMade) + "."} ||
-                      shown == std::vector<std::string>{std::string(texts::kWindowNotCreated) + "."})
-              << (shown.empty() ? std::string() : shown.front());
-          EXPECT_EQ(started, shown.empty());
-          break;
-      }
-      EXPECT_EQ(CountLiveObjects(), live);
-      EXPECT_LT(test_support::BusyHeapBytes(), heap + 64 * 1024);
-    }
-  }
+  const int swept = SweepEveryCall(
+      [&](FaultPoint point) {
+        const long before = win::faults::Calls(point);
+        makeWindow();
+        return win::faults::Calls(point) - before;
+      },
+      [&](FaultPoint point) {
+        const bool started = makeWindow();
+        EXPECT_TRUE(win::faults::Struck());
+        const std::vector<std::string> shown = boxes.Take();
+        switch (point) {
+          case FaultPoint::Window:
+            EXPECT_FALSE(started);
+            EXPECT_EQ(shown, std::vector<std::string>{std::string(texts::kWindowNotCreated) + "."});
+            break;
+          case FaultPoint::DayText:
+            EXPECT_TRUE(started);
+            EXPECT_EQ(shown, std::vector<std::string>{std::string(texts::kOutOfMemory) + "."});
+            break;
+          case FaultPoint::FileRead:
+            EXPECT_TRUE(started);
+            EXPECT_EQ(shown, std::vector<std::string>{"I/O \xb4\xd7\xb0 (30)"});
+            break;
+          default:
+            // A font, or a text box's measuring DC (its window is then not
+            // made), ends the start; a brush or picture falls back to the
+            // plain colour.
+            EXPECT_TRUE(shown.empty() || shown == std::vector<std::string>{std::string(texts::kFontNotMade) + "."} ||
+                        shown == std::vector<std::string>{std::string(texts::kWindowNotCreated) + "."})
+                << (shown.empty() ? std::string() : shown.front());
+            EXPECT_EQ(started, shown.empty());
+            break;
+        }
+        EXPECT_EQ(CountLiveObjects(), live);
+        EXPECT_LT(test_support::BusyHeapBytes(), heap + 64 * 1024);
+      },
+      tally);
   std::printf("[ swept    ] %d points while the window is made:%s\n", swept, tally.c_str());
   EXPECT_GT(swept, 20);
   // And then it starts as it should.
