@@ -399,9 +399,19 @@ void Encodings(Bench& bench, const std::string& rootArgument, bool shortRun) {
   const int runs = shortRun ? 1 : 15;
   DeleteFileA(ResultFile(bench.Root()).c_str());
   double empty = -1, step[kEncodingCount] = {}, floor[kEncodingCount] = {}, peak[kEncodingCount] = {};
-  if (RunChild("--encodings" + rootArgument + " --runs " + std::to_string(runs), shortRun ? 20000 : 120000))
-    std::sscanf(ReadResult(bench.Root()).c_str(), "%lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &empty, &step[0],
-                &floor[0], &peak[0], &step[1], &floor[1], &peak[1], &step[2], &floor[2], &peak[2]);
+  if (RunChild("--encodings" + rootArgument + " --runs " + std::to_string(runs), shortRun ? 20000 : 120000)) {
+    std::istringstream in(ReadResult(bench.Root()));
+    double read[10] = {};
+    for (double& figure : read) in >> figure;
+    if (in) {
+      empty = read[0];
+      for (std::size_t i = 0; i < kEncodingCount; ++i) {
+        step[i] = read[1 + 3 * i];
+        floor[i] = read[2 + 3 * i];
+        peak[i] = read[3 + 3 * i];
+      }
+    }
+  }
   for (const EncodingCase& encoding : kEncodings) bench.RemoveDataFolder(std::string("encoding_") + encoding.name);
   std::printf("\n== The same Japanese text in three encodings, three days of each, stepped in turn; median of %d\n",
               runs);

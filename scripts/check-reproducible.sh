@@ -7,7 +7,18 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 toolchain=$1
 build_type=$2
-git -C "$root" rev-parse --git-dir >/dev/null 2>&1 || { echo "not a git checkout: nothing to build twice"; exit 77; }
+# Outside a git checkout there is no commit to build twice; in CI there
+# always is one, so git that cannot read it is a fault of the set-up (such as
+# a checkout git calls of dubious ownership), not a reason to skip.
+if ! git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
+  git -C "$root" rev-parse --git-dir || true
+  if [ "${CI:-}" = true ]; then
+    echo "git cannot read the commit of $root: nothing to build twice, and CI always has one"
+    exit 1
+  fi
+  echo "not a git checkout: nothing to build twice"
+  exit 77
+fi
 epoch=$(git -C "$root" log -1 --format=%ct)
 work=$(mktemp -d "${TMPDIR:-/tmp}/trinoke-reproducible.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -21,7 +32,7 @@ build() {
   (cd "$root" && git ls-files -z | tar --null --ignore-failed-read -T - -cf -) | tar -xf - -C "$source"
   cmake -S "$source" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE="$build_type" \
     -DTRINOKE_BUILD_TESTS=OFF -DTRINOKE_WARNINGS_AS_ERRORS=ON >"$build.log" 2>&1 || { cat "$build.log"; exit 1; }
-  cmake --build "$build" -j "$jobs" --target Zandrek >>"$build.log" 2>&1 || { cat "$build.log"; exit 1; }
+  nice -n 10 cmake --build "$build" -j "$jobs" --target Zandrek >>"$build.log" 2>&1 || { cat "$build.log"; exit 1; }
   (cd "$build" && SOURCE_DATE_EPOCH=$epoch cpack -G ZIP >>"$build.log" 2>&1) || { cat "$build.log"; exit 1; }
 }
 

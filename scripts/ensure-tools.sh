@@ -2,22 +2,35 @@
 # Installs what building and testing Trinoke on Linux needs, when missing:
 # the mingw-w64 cross compilers, Wine, Xvfb, the Japanese fonts, the
 # ja_JP.UTF-8 locale (Wine takes its code page from it), GoogleTest's
-# sources and the style checks' clang-format and clang-tidy. Uses sudo only
-# when not root.
+# sources and the style checks' clang-format and clang-tidy. The package
+# names are those of both Debian 12 and Debian 13. Uses sudo only when not
+# root. Says which packages it could not install, and fails then.
 set -euo pipefail
 
 need=()
 have_cmd() { command -v "$1" >/dev/null 2>&1; }
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+# A tool under its plain name or any version suffix (clang-format-19).
+have_versioned_cmd() {
+  have_cmd "$1" && return 0
+  local dir
+  local IFS=:
+  for dir in $PATH; do
+    compgen -G "$dir/$1-[0-9]*" >/dev/null && return 0
+  done
+  return 1
+}
 
 have_cmd cmake || need+=(cmake)
 have_cmd g++ || need+=(g++)
 have_cmd clang++ || need+=(clang)
-have_cmd clang-format || have_cmd clang-format-14 || need+=(clang-format)
-have_cmd clang-tidy || have_cmd clang-tidy-14 || need+=(clang-tidy)
-have_pkg libclang-rt-14-dev || have_pkg libclang-rt-dev || need+=(libclang-rt-14-dev)
+have_versioned_cmd clang-format || need+=(clang-format)
+have_versioned_cmd clang-tidy || need+=(clang-tidy)
+# The sanitizers' and libFuzzer's runtime of the default clang.
+have_pkg libclang-rt-dev || need+=(libclang-rt-dev)
 have_cmd make || need+=(make)
 have_cmd python3 || need+=(python3)
+have_cmd git || need+=(git)
 have_cmd x86_64-w64-mingw32-g++-posix || need+=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64)
 have_cmd wine || need+=(wine)
 [ -x /usr/lib/wine/wine64 ] || have_cmd wine64 || need+=(wine64)
@@ -27,18 +40,36 @@ have_pkg fonts-wine || need+=(fonts-wine)
 [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
 have_pkg libbenchmark-dev || need+=(libbenchmark-dev)
 have_pkg locales || need+=(locales)
+# The second Wine's Debian 13 root (scripts/debian13-root.sh).
+have_cmd debootstrap || need+=(debootstrap)
+have_cmd unshare || need+=(util-linux)
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+install_packages() {
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@" >/dev/null 2>&1
+}
 
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing: ${need[*]}"
-  as_root apt-get update -qq
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
+  as_root apt-get update -qq || echo "apt-get update failed: installing from the package lists at hand" >&2
+  if ! install_packages "${need[@]}"; then
+    # One at a time, to name the ones that cannot be had.
+    missing=()
+    for package in "${need[@]}"; do
+      install_packages "$package" || missing+=("$package")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+      . /etc/os-release 2>/dev/null || true
+      echo "Could not install: ${missing[*]} (on ${PRETTY_NAME:-this system}; apt-get install them by hand, or their" \
+        "equivalents)" >&2
+      exit 1
+    fi
+  fi
 fi
 
 if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
   echo "Generating the ja_JP.UTF-8 locale"
   as_root sed -i 's/^# *ja_JP.UTF-8 UTF-8/ja_JP.UTF-8 UTF-8/' /etc/locale.gen
   grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
-  as_root locale-gen >/dev/null
+  as_root locale-gen >/dev/null || { echo "Could not generate the ja_JP.UTF-8 locale (locale-gen failed)" >&2; exit 1; }
 fi

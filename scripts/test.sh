@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the portable core natively (also
 # under AddressSanitizer and UBSan, with its fuzz targets), and the Windows
-# layer, the main window and the real exe under Wine. One CTest run covers
-# every build, so its summary line counts every test.
+# layer, the main window and the real exe under Wine, twice: under this
+# machine's Wine and under Debian 13's Wine 10, in a Debian 13 root kept in
+# build/debian13. One CTest run covers every build and both Wines, so its
+# summary line counts every test.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
@@ -19,19 +21,43 @@ cmake --build --preset windows -j "$jobs"
 cmake --preset windows-clang >/dev/null
 cmake --build --preset windows-clang -j "$jobs"
 
-# A fresh, private Wine prefix for this run.
+# The second platform: Debian 13 and its Wine 10, in a root made once from
+# this machine's Debian mirror and made again only when its recipe changed.
+"$root/scripts/debian13-root.sh" "$root/build/debian13"
+
+# Fresh, private Wine prefixes for this run, each Wine on a screen of its own,
+# so the two Wines' tests run side by side.
 export TRINOKE_ROOT="$root"
 export WINEPREFIX="$root/build/windows/wineprefix"
+export TRINOKE_WINE10_PREFIX="$root/build/windows/wineprefix-wine10"
 source "$root/scripts/wine-env.sh"
+stop() {
+  "$root/scripts/debian13-run.sh" wineserver -k >/dev/null 2>&1 || true
+  trinoke_stop_display
+}
+trap stop EXIT
 trinoke_start_display
-trap trinoke_stop_display EXIT
-echo "Preparing a fresh Wine prefix in $WINEPREFIX"
-trinoke_new_wineprefix
+export TRINOKE_WINE10_DISPLAY=$DISPLAY
+trinoke_start_display
+echo "Preparing fresh Wine prefixes in $WINEPREFIX and $TRINOKE_WINE10_PREFIX"
+trinoke_new_wineprefix &
+first=$!
+"$root/scripts/debian13-run.sh" bash -c 'source scripts/wine-env.sh && trinoke_new_wineprefix' &
+second=$!
+wait $first
+wait $second
+
+# Every test of the Windows build labelled "wine" once more, under Wine 10.
+mkdir -p "$root/build/wine10"
+ctest --test-dir "$root/build/windows" --show-only=json-v1 >"$root/build/wine10/tests.json"
+python3 "$root/scripts/wine10_tests.py" "$root/build/wine10/tests.json" "$root/build/wine10" \
+  "$root/scripts/debian13-run.sh"
 
 mkdir -p "$root/build/all"
 cat >"$root/build/all/CTestTestfile.cmake" <<CTEST
 subdirs("$root/build/native")
 subdirs("$root/build/sanitize")
 subdirs("$root/build/windows")
+subdirs("$root/build/wine10")
 CTEST
 ctest --test-dir "$root/build/all" --output-on-failure -j "$jobs" "$@"

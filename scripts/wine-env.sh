@@ -19,32 +19,36 @@ trinoke_new_wineprefix() {
   wineserver -w
 }
 
-# Starts an Xvfb display when none is set; trinoke_stop_display ends it.
+# Starts a private Xvfb screen and exports DISPLAY for it. The display is
+# proven the run's own: Xvfb picks a number no X server of this host holds
+# (its sockets are abstract, shared across containers and chroots, so a
+# lock file in this /tmp proves nothing) and writes it down only once it
+# listens there, and the server we started is still alive after that.
+# trinoke_stop_display ends every screen started.
+TRINOKE_XVFB_PIDS=()
 trinoke_start_display() {
-  TRINOKE_XVFB_PID=
-  if [ -z "${DISPLAY:-}" ]; then
-    local n
-    for n in $(seq 90 140); do
-      [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-      Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
-      TRINOKE_XVFB_PID=$!
-      export DISPLAY=":$n"
-      local i
-      for i in $(seq 1 100); do
-        [ -e "/tmp/.X11-unix/X$n" ] && break
-        sleep 0.1
-      done
-      return 0
-    done
-    echo "no free X display number" >&2
+  local pipe display= pid
+  pipe=$(mktemp -u "${TMPDIR:-/tmp}/trinoke-displayfd.XXXXXX")
+  mkfifo "$pipe"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$pipe" >/dev/null 2>&1 </dev/null &
+  pid=$!
+  read -r -t 30 display <"$pipe" || true
+  rm -f "$pipe"
+  if [ -z "$display" ] || ! kill -0 "$pid" 2>/dev/null; then
+    kill "$pid" 2>/dev/null || true
+    echo "Xvfb did not start a display of its own" >&2
     return 1
   fi
+  TRINOKE_XVFB_PIDS+=("$pid")
+  export DISPLAY=":$display"
 }
 
 trinoke_stop_display() {
   wineserver -k >/dev/null 2>&1 || true
-  if [ -n "${TRINOKE_XVFB_PID:-}" ]; then
-    kill "$TRINOKE_XVFB_PID" 2>/dev/null || true
-    wait "$TRINOKE_XVFB_PID" 2>/dev/null || true
-  fi
+  local pid
+  for pid in "${TRINOKE_XVFB_PIDS[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  TRINOKE_XVFB_PIDS=()
 }

@@ -54,6 +54,23 @@ std::string DateCaption(std::string_view year, std::string_view month, std::stri
   return std::string(year) + texts::kYear + std::string(month) + texts::kMonth + std::string(day) + texts::kDay;
 }
 
+std::array<std::string, 7> SystemWeekdayNames() {
+  switch (PRIMARYLANGID(LANGIDFROMLCID(GetThreadLocale()))) {
+    case LANG_JAPANESE:
+      return {"\x93\xfa\x97\x6a\x93\xfa",   // 日曜日
+              "\x8c\x8e\x97\x6a\x93\xfa",   // 月曜日
+              "\x89\xce\x97\x6a\x93\xfa",   // 火曜日
+              "\x90\x85\x97\x6a\x93\xfa",   // 水曜日
+              "\x96\xd8\x97\x6a\x93\xfa",   // 木曜日
+              "\x8b\xe0\x97\x6a\x93\xfa",   // 金曜日
+              "\x93\x79\x97\x6a\x93\xfa"};  // 土曜日
+    case LANG_ENGLISH:
+      return {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    default:
+      return {};
+  }
+}
+
 TZandrekform::TodaySource Today(trinoke::CalendarDate day) {
   return [day] { return day; };
 }

@@ -45,6 +45,11 @@ std::string SettingsFileText(std::string_view dataPath);
 // "yyyy年mm月dd日", the date text a label shows.
 std::string DateCaption(std::string_view year, std::string_view month, std::string_view day);
 
+// The long weekday names, Sunday first, that a system of the thread's
+// language gives: Japanese, as the program's users run it, or English, as a
+// build machine may. None (empty texts) for another language.
+std::array<std::string, 7> SystemWeekdayNames();
+
 // Today as the clock would give it; the tests never read the real clock.
 TZandrekform::TodaySource Today(trinoke::CalendarDate day);
 

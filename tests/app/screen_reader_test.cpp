@@ -3,6 +3,7 @@
 // the user steps.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "app/zandrek1.h"
@@ -18,16 +19,22 @@ namespace texts = trinoke::texts;
 namespace uia = win::uia;
 using test_support::Utf16;
 
-constexpr char kTuesday[] = "\x89\xce\x97\x6a\x93\xfa";    // 火曜日
-constexpr char kWednesday[] = "\x90\x85\x97\x6a\x93\xfa";  // 水曜日
-constexpr char kSunday[] = "\x93\xfa\x97\x6a\x93\xfa";     // 日曜日
-constexpr char kSaturday[] = "\x93\x79\x97\x6a\x93\xfa";   // 土曜日
+const std::array<std::string, 7> kWeekdayNames = SystemWeekdayNames();
+const std::string& kSunday = kWeekdayNames[0];
+const std::string& kTuesday = kWeekdayNames[2];
+const std::string& kWednesday = kWeekdayNames[3];
+const std::string& kSaturday = kWeekdayNames[6];
 
-std::wstring RowName(const char* title, const std::string& date, const char* weekday) {
+std::wstring RowName(const char* title, const std::string& date, const std::string& weekday) {
   return Utf16(std::string(title) + " " + date + " " + weekday);
 }
 
-class ScreenReader : public DiaryTest {};
+class ScreenReader : public DiaryTest {
+ protected:
+  void SetUp() override {
+    if (kSunday.empty()) GTEST_SKIP() << "no weekday names known for this system's language";
+  }
+};
 
 TEST_F(ScreenReader, EachTextBoxIsNamedByItsRowAndDay) {
   WriteDay("20240305", "\x90\xb0\x82\xea");  // 晴れ

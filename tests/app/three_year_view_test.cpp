@@ -15,26 +15,6 @@ namespace {
 
 using trinoke::CalendarDate;
 
-// The long weekday names, Sunday first, that a system of the thread's
-// language gives: Japanese, as the program's users run it, or English, as a
-// build machine may. None for another language.
-std::array<std::string, 7> SystemWeekdayNames() {
-  switch (PRIMARYLANGID(LANGIDFROMLCID(GetThreadLocale()))) {
-    case LANG_JAPANESE:
-      return {"\x93\xfa\x97\x6a\x93\xfa",   // 日曜日
-              "\x8c\x8e\x97\x6a\x93\xfa",   // 月曜日
-              "\x89\xce\x97\x6a\x93\xfa",   // 火曜日
-              "\x90\x85\x97\x6a\x93\xfa",   // 水曜日
-              "\x96\xd8\x97\x6a\x93\xfa",   // 木曜日
-              "\x8b\xe0\x97\x6a\x93\xfa",   // 金曜日
-              "\x93\x79\x97\x6a\x93\xfa"};  // 土曜日
-    case LANG_ENGLISH:
-      return {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-    default:
-      return {};
-  }
-}
-
 const std::array<std::string, 7> kWeekdayNames = SystemWeekdayNames();
 const std::string& kSunday = kWeekdayNames[0];
 const std::string& kMonday = kWeekdayNames[1];

@@ -1,0 +1,65 @@
+#!/usr/bin/env python3
+"""Writes a CTest directory whose tests run a build's Wine tests again in the
+Debian 13 root, under its Wine 10: every test labelled "wine" gets a twin
+NAME_wine10 with the same command run through scripts/debian13-run.sh and
+the same properties, its lock on the Wine prefix turned into one on the
+second prefix. A Wine test added to the build gets its twin with no change
+here.
+
+usage: wine10_tests.py TESTS_JSON OUT_DIR RUNNER
+(TESTS_JSON from ctest --show-only=json-v1)"""
+import json
+import os
+import sys
+
+SUFFIX = "_wine10"
+LOCKS = {"wine_prefix": "wine10_prefix"}
+
+
+def quoted(value):
+    text = str(value)
+    for plain, escaped in (("\\", "\\\\"), ('"', '\\"'), ("$", "\\$")):
+        text = text.replace(plain, escaped)
+    return '"' + text + '"'
+
+
+def cmake_value(value):
+    if isinstance(value, list):
+        return quoted(";".join(str(item) for item in value))
+    if isinstance(value, bool):
+        return quoted("ON" if value else "OFF")
+    return quoted(value)
+
+
+def twins(tests, runner):
+    lines = []
+    for test in tests:
+        properties = {item["name"]: item["value"] for item in test.get("properties", [])}
+        if "wine" not in properties.get("LABELS", []) or "command" not in test:
+            continue
+        name = test["name"] + SUFFIX
+        lines.append("add_test(%s %s)" % (quoted(name), " ".join(quoted(part) for part in [runner] + test["command"])))
+        properties.pop("_BACKTRACE_TRIPLES", None)
+        if "RESOURCE_LOCK" in properties:
+            properties["RESOURCE_LOCK"] = [LOCKS.get(lock, lock) for lock in properties["RESOURCE_LOCK"]]
+        properties["LABELS"] = properties.get("LABELS", []) + ["wine10"]
+        settings = " ".join("%s %s" % (key, cmake_value(value)) for key, value in sorted(properties.items()))
+        lines.append("set_tests_properties(%s PROPERTIES %s)" % (quoted(name), settings))
+    return lines
+
+
+def main():
+    tests_json, out_dir, runner = sys.argv[1:4]
+    with open(tests_json, encoding="utf-8") as file:
+        tests = json.load(file)["tests"]
+    lines = twins(tests, runner)
+    if not lines:
+        sys.exit("no test labelled wine in " + tests_json)
+    os.makedirs(out_dir, exist_ok=True)
+    with open(os.path.join(out_dir, "CTestTestfile.cmake"), "w", encoding="utf-8") as file:
+        file.write("# Written by scripts/wine10_tests.py: the Wine tests again, under Debian 13's Wine.\n")
+        file.write("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    main()
