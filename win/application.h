@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "win/win32.h"
+#include "win/base/win32.h"
 
 namespace win {
 

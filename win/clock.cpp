@@ -1,6 +1,6 @@
 #include "win/clock.h"
 
-#include "win/win32.h"
+#include "win/base/win32.h"
 
 namespace win {
 

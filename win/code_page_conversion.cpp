@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/exceptions.h"
-#include "win/win32.h"
+#include "win/base/win32.h"
 
 namespace win {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/color.h"
-#include "win/color.h"
-#include "win/font.h"
+#include "win/base/color.h"
+#include "win/base/font.h"
 #include "win/form_definition.h"
 #include "win/window.h"
 

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "core/exceptions.h"
-#include "win/fault_injection.h"
-#include "win/handle.h"
-#include "win/system_function.h"
-#include "win/win32.h"
+#include "win/base/fault_injection.h"
+#include "win/base/handle.h"
+#include "win/base/system_function.h"
+#include "win/base/win32.h"
 
 #include <shlobj.h>
 

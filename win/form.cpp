@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "win/base/color.h"
+#include "win/base/key_state.h"
 #include "win/button.h"
-#include "win/color.h"
 #include "win/control.h"
-#include "win/key_state.h"
 #include "win/label.h"
 #include "win/memo.h"
 #include "win/speed_button.h"

@@ -8,7 +8,7 @@
 #include "core/color.h"
 #include "core/exceptions.h"
 #include "core/texts.h"
-#include "win/font.h"
+#include "win/base/font.h"
 #include "win/form_definition.h"
 #include "win/window.h"
 

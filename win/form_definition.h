@@ -4,7 +4,7 @@
 #include <span>
 
 #include "core/color.h"
-#include "win/font.h"
+#include "win/base/font.h"
 
 namespace win {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "win/win32.h"
+#include "win/base/win32.h"
 
 namespace win {
 

@@ -1,7 +1,7 @@
 #include "win/locale_names.h"
 
 #include "core/texts.h"
-#include "win/win32.h"
+#include "win/base/win32.h"
 
 namespace win {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "win/handle.h"
+#include "win/base/handle.h"
 
 namespace win {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "win/base/scoped_calls.h"
 #include "win/form.h"
-#include "win/scoped_calls.h"
 
 namespace win {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "win/base/scoped_calls.h"
 #include "win/code_page_glyphs.h"
-#include "win/scoped_calls.h"
 
 namespace win {
 

@@ -11,10 +11,10 @@
 #include "core/text_wrap.h"
 #include "core/wheel_steps.h"
 #include "core/wrapped_text.h"
-#include "win/handle.h"
+#include "win/base/handle.h"
+#include "win/base/win32.h"
 #include "win/uia/accessible_text.h"
 #include "win/uia/accessible_text_host.h"
-#include "win/win32.h"
 
 namespace win {
 

@@ -3,8 +3,8 @@
 // the copy.
 #include <algorithm>
 
+#include "win/base/key_state.h"
 #include "win/clipboard.h"
-#include "win/key_state.h"
 #include "win/text_view.h"
 
 namespace win {

@@ -2,9 +2,9 @@
 // the parent gives.
 #include <algorithm>
 
+#include "win/base/handle.h"
+#include "win/base/scoped_calls.h"
 #include "win/code_page_glyphs.h"
-#include "win/handle.h"
-#include "win/scoped_calls.h"
 #include "win/text_view.h"
 
 namespace win {

@@ -2,10 +2,10 @@
 
 #include <wincodec.h>
 
-#include "win/handle.h"
-#include "win/scoped_calls.h"
-#include "win/system_function.h"
-#include "win/wide_text.h"
+#include "win/base/handle.h"
+#include "win/base/scoped_calls.h"
+#include "win/base/system_function.h"
+#include "win/base/wide_text.h"
 
 namespace win {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "win/handle.h"
+#include "win/base/handle.h"
 
 namespace win {
 

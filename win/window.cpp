@@ -5,7 +5,7 @@
 #include "core/exceptions.h"
 #include "core/texts.h"
 #include "win/application.h"
-#include "win/fault_injection.h"
+#include "win/base/fault_injection.h"
 
 namespace win {
 

@@ -15,7 +15,7 @@
 #include "tests/support/live_objects.h"
 #include "tests/support/picture_files.h"
 #include "win/application.h"
-#include "win/fault_injection.h"
+#include "win/base/fault_injection.h"
 
 namespace app_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "win/font.h"
+#include "win/base/font.h"
 
 #include "core/exceptions.h"
 #include "core/texts.h"

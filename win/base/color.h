@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "core/color.h"
-#include "win/handle.h"
+#include "win/base/handle.h"
 
 namespace win {
 

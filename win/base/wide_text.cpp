@@ -1,6 +1,6 @@
-#include "win/wide_text.h"
+#include "win/base/wide_text.h"
 
-#include "win/win32.h"
+#include "win/base/win32.h"
 
 namespace win {
 

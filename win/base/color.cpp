@@ -1,4 +1,4 @@
-#include "win/color.h"
+#include "win/base/color.h"
 
 namespace win {
 

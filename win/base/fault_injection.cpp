@@ -1,4 +1,4 @@
-#include "win/fault_injection.h"
+#include "win/base/fault_injection.h"
 
 #ifdef TRINOKE_INSTRUMENTED
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "win/win32.h"
+#include "win/base/win32.h"
 
 namespace win::faults {
 namespace {

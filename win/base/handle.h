@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "win/fault_injection.h"
-#include "win/win32.h"
+#include "win/base/fault_injection.h"
+#include "win/base/win32.h"
 
 namespace win {
 

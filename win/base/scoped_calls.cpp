@@ -1,8 +1,8 @@
-#include "win/scoped_calls.h"
+#include "win/base/scoped_calls.h"
 
 #include <objbase.h>
 
-#include "win/system_function.h"
+#include "win/base/system_function.h"
 
 namespace win {
 namespace {
