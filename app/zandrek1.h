@@ -10,7 +10,7 @@
 #include "win/label.h"
 #include "win/memo.h"
 #include "win/speed_button.h"
-#include "win/wallpaper.h"
+#include "win/system/wallpaper.h"
 
 // The main window: the displayed day and the same day one and two years
 // earlier, each with its diary text.

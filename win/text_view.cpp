@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "win/base/scoped_calls.h"
-#include "win/code_page_glyphs.h"
+#include "win/system/code_page_glyphs.h"
 
 namespace win {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "win/base/key_state.h"
-#include "win/clipboard.h"
+#include "win/system/clipboard.h"
 #include "win/text_view.h"
 
 namespace win {

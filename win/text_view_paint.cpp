@@ -4,7 +4,7 @@
 
 #include "win/base/handle.h"
 #include "win/base/scoped_calls.h"
-#include "win/code_page_glyphs.h"
+#include "win/system/code_page_glyphs.h"
 #include "win/text_view.h"
 
 namespace win {

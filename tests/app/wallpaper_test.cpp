@@ -10,7 +10,7 @@
 #include "tests/support/pixel_canvas.h"
 #include "tests/support/temp_folder.h"
 #include "win/base/win32.h"
-#include "win/wallpaper.h"
+#include "win/system/wallpaper.h"
 
 namespace {
 

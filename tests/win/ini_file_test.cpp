@@ -5,7 +5,7 @@
 
 #include "tests/support/temp_folder.h"
 #include "win/base/win32.h"
-#include "win/ini_file.h"
+#include "win/system/ini_file.h"
 
 namespace {
 

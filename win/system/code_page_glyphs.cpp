@@ -1,4 +1,4 @@
-#include "win/code_page_glyphs.h"
+#include "win/system/code_page_glyphs.h"
 
 #include <array>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "win/ini_file.h"
+#include "win/system/ini_file.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "win/wallpaper.h"
+#include "win/system/wallpaper.h"
 
 #include <wincodec.h>
 

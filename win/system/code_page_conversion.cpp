@@ -1,4 +1,4 @@
-#include "win/code_page_conversion.h"
+#include "win/system/code_page_conversion.h"
 
 #include <climits>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "win/locale_names.h"
+#include "win/system/locale_names.h"
 
 #include "core/texts.h"
 #include "win/base/win32.h"

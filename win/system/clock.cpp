@@ -1,4 +1,4 @@
-#include "win/clock.h"
+#include "win/system/clock.h"
 
 #include "win/base/win32.h"
 

@@ -1,4 +1,4 @@
-#include "win/reg_ini_file.h"
+#include "win/system/reg_ini_file.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "win/clipboard.h"
+#include "win/system/clipboard.h"
 
 #include <algorithm>
 #include <climits>
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "win/base/scoped_calls.h"
-#include "win/code_page_glyphs.h"
+#include "win/system/code_page_glyphs.h"
 
 namespace win {
 namespace {

@@ -1,4 +1,4 @@
-#include "win/file_system.h"
+#include "win/system/file_system.h"
 
 #include <vector>
 
