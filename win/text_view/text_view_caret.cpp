@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/text_navigation.h"
-#include "win/text_view.h"
+#include "win/text_view/text_view.h"
 
 namespace win {
 namespace {

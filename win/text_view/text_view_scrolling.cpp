@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "win/text_view.h"
+#include "win/text_view/text_view.h"
 
 namespace win {
 namespace {

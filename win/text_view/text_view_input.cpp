@@ -5,7 +5,7 @@
 
 #include "win/base/key_state.h"
 #include "win/system/clipboard.h"
-#include "win/text_view.h"
+#include "win/text_view/text_view.h"
 
 namespace win {
 namespace {

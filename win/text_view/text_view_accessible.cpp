@@ -2,7 +2,7 @@
 // uia::AccessibleText, answered from the view's text, layout and selection.
 #include <algorithm>
 
-#include "win/text_view.h"
+#include "win/text_view/text_view.h"
 
 namespace win {
 namespace {

@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstring>
 
-#include "win/text_view.h"
+#include "win/text_view/text_view.h"
 
 namespace win {
 

@@ -1,4 +1,4 @@
-#include "win/text_view.h"
+#include "win/text_view/text_view.h"
 
 #include <algorithm>
 #include <array>

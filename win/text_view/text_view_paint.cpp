@@ -5,7 +5,7 @@
 #include "win/base/handle.h"
 #include "win/base/scoped_calls.h"
 #include "win/system/code_page_glyphs.h"
-#include "win/text_view.h"
+#include "win/text_view/text_view.h"
 
 namespace win {
 
