@@ -11,7 +11,7 @@
 #include "tests/support/temp_folder.h"
 #include "tests/support/wine_detection.h"
 #include "win/base/win32.h"
-#include "win/memo.h"
+#include "win/controls/memo.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "core/texts.h"
 #include "win/base/win32.h"
-#include "win/form.h"
-#include "win/label.h"
+#include "win/controls/form.h"
+#include "win/controls/label.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "win/base/win32.h"
-#include "win/form.h"
-#include "win/memo.h"
+#include "win/controls/form.h"
+#include "win/controls/memo.h"
 
 namespace win_test {
 

@@ -20,8 +20,8 @@
 #include "tests/support/ui_automation.h"
 #include "tests/win/text_box_form.h"
 #include "win/base/win32.h"
-#include "win/form.h"
-#include "win/memo.h"
+#include "win/controls/form.h"
+#include "win/controls/memo.h"
 #include "win/uia/automation_types.h"
 
 namespace {

@@ -25,8 +25,8 @@
 #include "tests/win/text_box_form.h"
 #include "win/base/fault_injection.h"
 #include "win/base/win32.h"
-#include "win/form.h"
-#include "win/memo.h"
+#include "win/controls/form.h"
+#include "win/controls/memo.h"
 
 namespace {
 

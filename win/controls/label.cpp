@@ -1,9 +1,9 @@
-#include "win/label.h"
+#include "win/controls/label.h"
 
 #include <string>
 
 #include "win/base/scoped_calls.h"
-#include "win/form.h"
+#include "win/controls/form.h"
 
 namespace win {
 

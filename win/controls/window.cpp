@@ -1,11 +1,11 @@
-#include "win/window.h"
+#include "win/controls/window.h"
 
 #include <exception>
 
 #include "core/exceptions.h"
 #include "core/texts.h"
-#include "win/application.h"
 #include "win/base/fault_injection.h"
+#include "win/controls/application.h"
 
 namespace win {
 

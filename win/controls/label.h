@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "win/control.h"
+#include "win/controls/control.h"
 
 namespace win {
 

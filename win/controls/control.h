@@ -6,8 +6,8 @@
 #include "core/color.h"
 #include "win/base/color.h"
 #include "win/base/font.h"
-#include "win/form_definition.h"
-#include "win/window.h"
+#include "win/controls/form_definition.h"
+#include "win/controls/window.h"
 
 namespace win {
 

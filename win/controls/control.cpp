@@ -1,6 +1,6 @@
-#include "win/control.h"
+#include "win/controls/control.h"
 
-#include "win/form.h"
+#include "win/controls/form.h"
 
 namespace win {
 

@@ -1,9 +1,9 @@
-#include "win/speed_button.h"
+#include "win/controls/speed_button.h"
 
 #include <string>
 
 #include "win/base/scoped_calls.h"
-#include "win/form.h"
+#include "win/controls/form.h"
 
 namespace win {
 namespace {

@@ -1,11 +1,11 @@
-#include "win/application.h"
+#include "win/controls/application.h"
 
 #include <new>
 
 #include "core/exceptions.h"
 #include "core/message_text.h"
 #include "core/texts.h"
-#include "win/form.h"
+#include "win/controls/form.h"
 
 namespace win {
 

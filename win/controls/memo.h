@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "win/control.h"
+#include "win/controls/control.h"
 
 namespace win {
 

@@ -1,8 +1,8 @@
-#include "win/memo.h"
+#include "win/controls/memo.h"
 
 #include <string>
 
-#include "win/form.h"
+#include "win/controls/form.h"
 #include "win/text_view/text_view.h"
 
 namespace win {

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "win/control.h"
+#include "win/controls/control.h"
 
 namespace win {
 

@@ -1,15 +1,15 @@
-#include "win/form.h"
+#include "win/controls/form.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "win/base/color.h"
 #include "win/base/key_state.h"
-#include "win/button.h"
-#include "win/control.h"
-#include "win/label.h"
-#include "win/memo.h"
-#include "win/speed_button.h"
+#include "win/controls/button.h"
+#include "win/controls/control.h"
+#include "win/controls/label.h"
+#include "win/controls/memo.h"
+#include "win/controls/speed_button.h"
 
 namespace win {
 namespace {

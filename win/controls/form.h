@@ -9,8 +9,8 @@
 #include "core/exceptions.h"
 #include "core/texts.h"
 #include "win/base/font.h"
-#include "win/form_definition.h"
-#include "win/window.h"
+#include "win/controls/form_definition.h"
+#include "win/controls/window.h"
 
 namespace win {
 

@@ -1,10 +1,10 @@
-#include "win/button.h"
+#include "win/controls/button.h"
 
 #include <cctype>
 #include <string_view>
 
 #include "core/shift_jis.h"
-#include "win/form.h"
+#include "win/controls/form.h"
 
 namespace win {
 namespace {
