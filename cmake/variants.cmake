@@ -1,32 +1,34 @@
-# A second build of one of our libraries from the same sources with one
-# definition more: the tests' instrumented build, the benchmarks' build with
-# the system's EDIT. The variant takes its sources and what it links,
-# defines and includes from the library it copies, so a file or library
-# added there reaches the variant too; where the library links another of
-# ours that has the same variant (the program units link the Windows layer),
-# the variant links that variant.
-#   trinoke_library_variant(trinoke_win system_edit TRINOKE_SYSTEM_EDIT)
-# makes trinoke_win_system_edit.
-function(trinoke_library_variant base suffix definition)
-  set(variant ${base}_${suffix})
-  get_target_property(sources ${base} SOURCES)
-  get_target_property(folder ${base} SOURCE_DIR)
-  set(absolute "")
-  foreach(source IN LISTS sources)
-    if(IS_ABSOLUTE "${source}" OR source MATCHES "^\\$<")
-      list(APPEND absolute "${source}")
-    else()
-      list(APPEND absolute "${folder}/${source}")
-    endif()
+# Our libraries and the program come in variants built from the same
+# sources and settings: as shipped; the tests' build (TRINOKE_INSTRUMENTED:
+# the holders count their live objects, and a call can be made to fail on
+# purpose); the benchmarks' peer (TRINOKE_SYSTEM_EDIT: the text boxes are
+# the system's EDIT control). A target's sources and settings are written
+# once, in a function given the target's name and the variant's suffix;
+# trinoke_variants calls it for each variant, so whatever it adds reaches
+# every variant, and a library of ours that it links, linked with the same
+# suffix, is that library's same variant:
+#
+#   function(define_trinoke_app target suffix)
+#     add_library(${target} STATIC inipath.cpp zandrek1.cpp)
+#     target_link_libraries(${target} PUBLIC trinoke_win${suffix})
+#   endfunction()
+#   trinoke_variants(trinoke_app define_trinoke_app)
+#
+# makes trinoke_app, trinoke_app_instrumented and trinoke_app_system_edit;
+# VARIANTS names fewer. The variants are built only when something uses them.
+function(trinoke_variants name define)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "VARIANTS")
+  if(NOT arg_VARIANTS)
+    set(arg_VARIANTS instrumented system_edit)
+  endif()
+  cmake_language(CALL ${define} ${name} "")
+  trinoke_warnings(${name})
+  foreach(variant IN LISTS arg_VARIANTS)
+    set(target ${name}_${variant})
+    cmake_language(CALL ${define} ${target} _${variant})
+    string(TOUPPER "TRINOKE_${variant}" definition)
+    target_compile_definitions(${target} PUBLIC ${definition})
+    set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+    trinoke_warnings(${target})
   endforeach()
-  add_library(${variant} STATIC ${absolute})
-  foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES COMPILE_DEFINITIONS INTERFACE_COMPILE_DEFINITIONS
-                   INCLUDE_DIRECTORIES INTERFACE_INCLUDE_DIRECTORIES COMPILE_OPTIONS)
-    get_target_property(values ${base} ${property})
-    if(values)
-      list(TRANSFORM values REPLACE "(^|[^A-Za-z0-9_])trinoke_win($|[^A-Za-z0-9_])" "\\1trinoke_win_${suffix}\\2")
-      set_property(TARGET ${variant} PROPERTY ${property} "${values}")
-    endif()
-  endforeach()
-  target_compile_definitions(${variant} PUBLIC ${definition})
 endfunction()

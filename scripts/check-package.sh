@@ -6,7 +6,8 @@ set -euo pipefail
 build=$1
 exe_tests=$2
 here=$(dirname "${BASH_SOURCE[0]}")
-unpacked=$(mktemp -d "${TMPDIR:-/tmp}/trinoke-package.XXXXXX")
+# Unpacked inside the build folder, which the second Wine's root sees too.
+unpacked=$(mktemp -d "$build/package-check.XXXXXX")
 trap 'rm -rf "$unpacked"' EXIT
 (cd "$build" && cpack -G ZIP >"$unpacked/cpack.log" 2>&1) || { cat "$unpacked/cpack.log"; exit 1; }
 zip=$(ls "$build"/release/Trinoke-*-win64.zip)
@@ -16,5 +17,5 @@ for file in README.md example/Kestova.ini; do
   [ -f "$(dirname "$exe")/$file" ] || { echo "the package lacks $file"; exit 1; }
 done
 export TRINOKE_EXE_UNDER_TEST="Z:$(echo "$exe" | tr / '\\\\')"
-exec "$here/wine-run.sh" "$exe_tests" --gtest_color=no \
+"$here/wine-run.sh" "$exe_tests" --gtest_color=no \
   --gtest_filter='StartUp.OpensOneFixedSizeWindowCentredOnTheScreen:StartUp.FirstRefreshShowsTodayAndTheTwoYearsBeforeWithNoPlaceholderLeft'

@@ -5,6 +5,10 @@
 # usage: check-reproducible.sh TOOLCHAIN_FILE BUILD_TYPE
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+# Beside the second Wine: built with Debian 13's tools, in its root.
+if [ "${TRINOKE_WINE:-}" = 10 ]; then
+  exec env -u TRINOKE_WINE "$root/scripts/debian13-run.sh" "$root/scripts/check-reproducible.sh" "$@"
+fi
 toolchain=$1
 build_type=$2
 # Outside a git checkout there is no commit to build twice; in CI there

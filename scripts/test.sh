@@ -50,8 +50,7 @@ wait $second
 # Every test of the Windows build labelled "wine" once more, under Wine 10.
 mkdir -p "$root/build/wine10"
 ctest --test-dir "$root/build/windows" --show-only=json-v1 >"$root/build/wine10/tests.json"
-python3 "$root/scripts/wine10_tests.py" "$root/build/wine10/tests.json" "$root/build/wine10" \
-  "$root/scripts/debian13-run.sh"
+python3 "$root/scripts/wine10_tests.py" "$root/build/wine10/tests.json" "$root/build/wine10"
 
 mkdir -p "$root/build/all"
 cat >"$root/build/all/CTestTestfile.cmake" <<CTEST

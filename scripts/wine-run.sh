@@ -3,6 +3,10 @@
 # not to CTest's pipe: Wine's helper processes inherit a pipe and keep it
 # open long after the program ended.
 set -u
+# Under the second Wine: the same command, in the Debian 13 root.
+if [ "${TRINOKE_WINE:-}" = 10 ]; then
+  exec env -u TRINOKE_WINE "$(dirname "${BASH_SOURCE[0]}")/debian13-run.sh" "${BASH_SOURCE[0]}" "$@"
+fi
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 log=$(mktemp "${TMPDIR:-/tmp}/trinoke-wine.XXXXXX")
 for attempt in 1 2 3; do

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Writes a CTest directory whose tests run a build's Wine tests again in the
-Debian 13 root, under its Wine 10: every test labelled "wine" gets a twin
-NAME_wine10 with the same command run through scripts/debian13-run.sh and
-the same properties, its lock on the Wine prefix turned into one on the
+"""Writes a CTest directory whose tests run a build's Wine tests again under
+the Wine 10 of the Debian 13 root: every test labelled "wine" gets a twin
+NAME_wine10 with the same command and properties and TRINOKE_WINE=10 in its
+environment, which scripts/wine-run.sh (and the reproducibility check, which
+builds with Debian 13's tools) obey by running in the root
+(scripts/debian13-run.sh). The twin's lock on the Wine prefix is one on the
 second prefix. A Wine test added to the build gets its twin with no change
 here.
 
-usage: wine10_tests.py TESTS_JSON OUT_DIR RUNNER
+usage: wine10_tests.py TESTS_JSON OUT_DIR
 (TESTS_JSON from ctest --show-only=json-v1)"""
 import json
 import os
@@ -31,28 +33,29 @@ def cmake_value(value):
     return quoted(value)
 
 
-def twins(tests, runner):
+def twins(tests):
     lines = []
     for test in tests:
         properties = {item["name"]: item["value"] for item in test.get("properties", [])}
         if "wine" not in properties.get("LABELS", []) or "command" not in test:
             continue
         name = test["name"] + SUFFIX
-        lines.append("add_test(%s %s)" % (quoted(name), " ".join(quoted(part) for part in [runner] + test["command"])))
+        lines.append("add_test(%s %s)" % (quoted(name), " ".join(quoted(part) for part in test["command"])))
         properties.pop("_BACKTRACE_TRIPLES", None)
         if "RESOURCE_LOCK" in properties:
             properties["RESOURCE_LOCK"] = [LOCKS.get(lock, lock) for lock in properties["RESOURCE_LOCK"]]
         properties["LABELS"] = properties.get("LABELS", []) + ["wine10"]
+        properties["ENVIRONMENT"] = properties.get("ENVIRONMENT", []) + ["TRINOKE_WINE=10"]
         settings = " ".join("%s %s" % (key, cmake_value(value)) for key, value in sorted(properties.items()))
         lines.append("set_tests_properties(%s PROPERTIES %s)" % (quoted(name), settings))
     return lines
 
 
 def main():
-    tests_json, out_dir, runner = sys.argv[1:4]
+    tests_json, out_dir = sys.argv[1:3]
     with open(tests_json, encoding="utf-8") as file:
         tests = json.load(file)["tests"]
-    lines = twins(tests, runner)
+    lines = twins(tests)
     if not lines:
         sys.exit("no test labelled wine in " + tests_json)
     os.makedirs(out_dir, exist_ok=True)

@@ -87,6 +87,14 @@ bool Responsive(HWND window) {
   return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result) != 0;
 }
 
+// The whole text of a text box as another program reads it: the length,
+// then a buffer of exactly that size.
+std::size_t TextLengthReadFromOutside(HWND memo) {
+  const auto length = static_cast<std::size_t>(SendMessageA(memo, WM_GETTEXTLENGTH, 0, 0));
+  std::string text(length + 1, '\0');
+  return static_cast<std::size_t>(SendMessageA(memo, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
+}
+
 TEST(BadInput, TheProgramShowsWhatItCanAndCarriesOn) {
   const std::string sixteenMegabyteLine(16u << 20, 'x');
   const std::string sixtyFourMegabytes =
@@ -142,7 +150,7 @@ TEST(BadInput, TheProgramShowsWhatItCanAndCarriesOn) {
     EXPECT_EQ(program.FindMessageBox(), nullptr);
     EXPECT_TRUE(Responsive(main.window));
     if (c.memo1Length >= 0) {
-      EXPECT_EQ(SendMessageA(main.memo1, WM_GETTEXTLENGTH, 0, 0), c.memo1Length);
+      EXPECT_EQ(TextLengthReadFromOutside(main.memo1), static_cast<std::size_t>(c.memo1Length));
     }
 
     // The next step works: the dates move on and the program still answers.
