@@ -11,6 +11,12 @@ cd "$root"
 "$root/scripts/ensure-tools.sh"
 
 jobs=$(nproc 2>/dev/null || echo 2)
+# The second platform: Debian 13 and its Wine 10, in a root made once from
+# this machine's Debian mirror and made again only when its recipe changed.
+# Making it waits on the network and the disk more than on the processors:
+# it goes on while the builds run.
+"$root/scripts/debian13-root.sh" "$root/build/debian13" &
+making_root=$!
 cmake --preset native >/dev/null
 cmake --build --preset native -j "$jobs"
 cmake --preset sanitize >/dev/null
@@ -21,9 +27,7 @@ cmake --build --preset windows -j "$jobs"
 cmake --preset windows-clang >/dev/null
 cmake --build --preset windows-clang -j "$jobs"
 
-# The second platform: Debian 13 and its Wine 10, in a root made once from
-# this machine's Debian mirror and made again only when its recipe changed.
-"$root/scripts/debian13-root.sh" "$root/build/debian13"
+wait $making_root
 
 # Fresh, private Wine prefixes for this run, each Wine on a screen of its own,
 # so the two Wines' tests run side by side.
