@@ -32,7 +32,8 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 
 command -v import >/dev/null || { as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
-  as_root apt-get install -y -qq --no-install-recommends imagemagick >/dev/null; }
+  as_root apt-get install -y -qq --no-install-recommends imagemagick >/dev/null ||
+    { echo "Could not install imagemagick, which takes the screenshot" >&2; exit 1; }; }
 trinoke_start_display
 trap trinoke_stop_display EXIT
 echo "No X display: running Trinoke on a private screen ($DISPLAY)"

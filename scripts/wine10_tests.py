@@ -15,7 +15,10 @@ import os
 import sys
 
 SUFFIX = "_wine10"
-LOCKS = {"wine_prefix": "wine10_prefix"}
+# The twin takes the other Wine's place: a lock on the first prefix becomes
+# one on the second; a test that locks both (nothing of either Wine beside
+# it) keeps both.
+LOCKS = {"wine_prefix": "wine10_prefix", "wine10_prefix": "wine_prefix"}
 
 
 def quoted(value):
