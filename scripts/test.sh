@@ -29,8 +29,7 @@ cmake --build --preset windows-clang -j "$jobs"
 
 wait $making_root
 
-# Fresh, private Wine prefixes for this run, each Wine on a screen of its own,
-# so the two Wines' tests run side by side.
+# Fresh, private Wine prefixes for this run, each Wine on a screen of its own.
 export TRINOKE_ROOT="$root"
 export WINEPREFIX="$root/build/windows/wineprefix"
 export TRINOKE_WINE10_PREFIX="$root/build/windows/wineprefix-wine10"

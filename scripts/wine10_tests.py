@@ -4,9 +4,8 @@ the Wine 10 of the Debian 13 root: every test labelled "wine" gets a twin
 NAME_wine10 with the same command and properties and TRINOKE_WINE=10 in its
 environment, which scripts/wine-run.sh (and the reproducibility check, which
 builds with Debian 13's tools) obey by running in the root
-(scripts/debian13-run.sh). The twin's lock on the Wine prefix is one on the
-second prefix. A Wine test added to the build gets its twin with no change
-here.
+(scripts/debian13-run.sh). A Wine test added to the build gets its twin
+with no change here.
 
 usage: wine10_tests.py TESTS_JSON OUT_DIR
 (TESTS_JSON from ctest --show-only=json-v1)"""
@@ -15,10 +14,11 @@ import os
 import sys
 
 SUFFIX = "_wine10"
-# The twin takes the other Wine's place: a lock on the first prefix becomes
-# one on the second; a test that locks both (nothing of either Wine beside
-# it) keeps both.
-LOCKS = {"wine_prefix": "wine10_prefix", "wine10_prefix": "wine_prefix"}
+# The twins keep the locks of their originals and add the second prefix's:
+# the two Wines run the same test programs from the same folders, and the
+# main window's tests keep a settings file beside their program, so a Wine
+# test never runs beside a test of the other Wine.
+SECOND_PREFIX = "wine10_prefix"
 
 
 def quoted(value):
@@ -45,8 +45,8 @@ def twins(tests):
         name = test["name"] + SUFFIX
         lines.append("add_test(%s %s)" % (quoted(name), " ".join(quoted(part) for part in test["command"])))
         properties.pop("_BACKTRACE_TRIPLES", None)
-        if "RESOURCE_LOCK" in properties:
-            properties["RESOURCE_LOCK"] = [LOCKS.get(lock, lock) for lock in properties["RESOURCE_LOCK"]]
+        locks = properties.get("RESOURCE_LOCK", [])
+        properties["RESOURCE_LOCK"] = locks + ([SECOND_PREFIX] if SECOND_PREFIX not in locks else [])
         properties["LABELS"] = properties.get("LABELS", []) + ["wine10"]
         properties["ENVIRONMENT"] = properties.get("ENVIRONMENT", []) + ["TRINOKE_WINE=10"]
         settings = " ".join("%s %s" % (key, cmake_value(value)) for key, value in sorted(properties.items()))
