@@ -403,6 +403,41 @@ TEST_F(TextViewTest, KeysMoveTheCaretAndScrollTheText) {
   EXPECT_EQ(FirstVisible(), 0);
 }
 
+// Up and Down keep the column they aim at only while they repeat: after
+// Ctrl+A or the menu's Select All they aim from where the caret is.
+TEST_F(TextViewTest, UpAndDownAimAfreshAfterSelectAll) {
+  if (UsesSystemEdit()) GTEST_SKIP() << "Wine's EDIT knows no Ctrl+A";
+  const std::string text = "abcdefghij\r\nabcdefghij\r\nabc";
+  const auto length = static_cast<DWORD>(text.size());
+  Show(text);
+  ASSERT_NO_FATAL_FAILURE(Activate());
+  struct Row {
+    const char* name;
+    void (*selectAll)(HWND);
+  };
+  const std::vector<Row> rows = {
+      {"Ctrl+A", [](HWND) { Press('A', kControl); }},
+      {"the context menu's Select All",
+       [](HWND memo) {
+         // Its mnemonic, waiting in the queue when the menu opens; the
+         // Escapes close a menu that did not take it.
+         Press('A');
+         Press(VK_ESCAPE);
+         SendMessageA(memo, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(memo), -1);
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Send(EM_SETSEL, 8, 8);
+    Press(VK_DOWN);
+    ASSERT_TRUE(PumpUntil([&] { return SelectionIs(20, 20); })) << Selection().first << "-" << Selection().second;
+    row.selectAll(Memo());
+    ASSERT_TRUE(PumpUntil([&] { return SelectionIs(0, length); })) << Selection().first << "-" << Selection().second;
+    Press(VK_UP);
+    EXPECT_TRUE(PumpUntil([&] { return SelectionIs(15, 15); })) << Selection().first << "-" << Selection().second;
+  }
+}
+
 TEST_F(TextViewTest, CtrlAThenCtrlCPutsTheWholeTextOnTheClipboard) {
   const std::string text = std::string(kFineDay) + "\r\nsecond line\r\n\x8eU\x95\xe0";  // 晴れ / second line / 散歩
   Show(text);
