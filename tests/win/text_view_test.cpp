@@ -802,6 +802,36 @@ TEST_F(TextViewScrollingTest, DragPastAnEdgeScrollsWhileTheButtonIsHeldAndSelect
   EXPECT_EQ(Send(EM_LINEFROMCHAR, Selection().first), 0);
 }
 
+TEST_F(TextViewScrollingTest, ADragThatLosesTheFocusOrTheCaptureStopsScrolling) {
+  const struct {
+    const char* name;
+    void (*takeAway)(HWND memo, HWND other);
+  } rows[] = {
+      {"the focus to the other box", [](HWND, HWND other) { SetFocus(other); }},
+      {"the capture to another window", [](HWND, HWND other) { SetCapture(other); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Show(Numbered(300));
+    ASSERT_NO_FATAL_FAILURE(Activate());
+    const RECT client = Client();
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 5));
+    Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20, client.bottom + 30));
+    ASSERT_TRUE(PumpUntil([&] { return FirstVisible() >= 3; })) << FirstVisible();
+    row.takeAway(Memo(), other_.Handle());
+    ReleaseCapture();
+    test_support::PumpPending();
+    const LRESULT stopped = FirstVisible();
+    // A tick of the drag's timer still on its way scrolls no further.
+    Send(WM_TIMER, 1);
+    test_support::PumpPending();
+    EXPECT_EQ(FirstVisible(), stopped);
+    Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20, client.bottom + 30));
+    Send(WM_TIMER, 1);
+    EXPECT_EQ(FirstVisible(), stopped) << "a move after the drag ended is no drag";
+  }
+}
+
 // ---- painting when the system is short of GDI objects ---------------------------
 
 TEST_F(TextViewTest, PaintsWithoutItsOwnBitmapWhenNoneCanBeMadeAndGivesBackWhatItMade) {
