@@ -50,8 +50,8 @@ class DayFileText {
   std::size_t LineCount() const { return diary_.LineCount(); }
   // The text in the code page, with CR LF between the lines; hands it over,
   // after which the object is done with. Before Finish (the reading failed
-  // part way) it is the text read so far, in the encoding the bytes so far
-  // point to.
+  // part way) it is the lines ended so far, in the encoding the bytes so
+  // far point to; the line being read is left out.
   std::string TakeText();
   // The file's encoding, once finished.
   DayFileEncoding Encoding() const { return encoding_; }

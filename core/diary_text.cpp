@@ -89,6 +89,15 @@ void DiaryTextBuilder::Finish() {
   afterCr_ = false;
 }
 
+std::string DiaryTextBuilder::TakeText() {
+  if (lineOpen_) {
+    // Shrinking gives back nothing and cannot fail.
+    text_.resize(lineCount_ > 0 ? lineStart_ - 2 : lineStart_);
+    lineOpen_ = false;
+  }
+  return std::move(text_);
+}
+
 const char* DiaryTextBuilder::TakeWholeCrLfLines(const char* begin, const char* end) {
   // Lines that end in CR LF and are neither comments nor the end mark are
   // shown exactly as they are stored, line ends included: a run of them is
