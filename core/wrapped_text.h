@@ -34,6 +34,8 @@ class WrappedText {
   const std::string& Text() const { return text_; }
   const LineIndex& Lines() const { return lines_; }
 
+  // Each changes the text, its line index and its layout together, or, when
+  // memory runs out, none of them.
   void SetText(std::string text);
   void Append(std::string_view more);
 
@@ -99,9 +101,11 @@ class WrappedText {
   int wrapWidth_ = 1;
   int averageWidth_ = 1;
 
-  std::vector<std::uint32_t> counts_;  // display lines of each text line, estimated or exact
-  std::vector<bool> exact_;
-  std::vector<std::uint32_t> tree_;
+  // Display lines of each text line, estimated or exact; the empty text
+  // has one line of one display line.
+  std::vector<std::uint32_t> counts_{1};
+  std::vector<bool> exact_{false};
+  std::vector<std::uint32_t> tree_{0, 1};
   std::size_t exactPrefix_ = 0;  // the lines before this are all exact
   // The display line starts of text lines of more than one display line;
   // lines far from where the view looks are forgotten and laid out again
