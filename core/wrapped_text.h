@@ -13,6 +13,12 @@
 
 namespace trinoke {
 
+// What a text line costs the layout in memory beside its bytes: its start
+// in the line index, its count of display lines, its node of the tree over
+// the counts (four bytes each) and its mark of an exact count, rounded up.
+// A text of many short lines costs more here than in its bytes.
+inline constexpr std::size_t kLayoutBytesPerLine = 13;
+
 // A display line: the row-th display line of text line `line`.
 struct RowPosition {
   std::size_t line = 0;
