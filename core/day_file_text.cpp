@@ -52,9 +52,12 @@ void DayFileText::Finish() {
     FeedUnits();
   }
   diary_.Finish();
+  // Converted before it is kept: when the room for the conversion cannot
+  // be had, no text is left behind in the file's bytes to be shown as it is.
+  std::string text = diary_.TakeText();
+  if (encoding_ == DayFileEncoding::kUtf8) ConvertUtf8InPlace(text);
+  text_ = std::move(text);
   finished_ = true;
-  text_ = diary_.TakeText();
-  if (encoding_ == DayFileEncoding::kUtf8) ConvertUtf8InPlace(text_);
 }
 
 std::string DayFileText::TakeText() {
