@@ -9,7 +9,7 @@
 // reader takes whole and the layout cheaply (LF only, "//" only), in
 // Shift-JIS and UTF-16.
 //
-// usage: largest_days_bench [--short]
+// usage: largest_days_bench [--short] [case name...]
 // (each case runs in a child process of its own, --case NAME FOLDER, so its
 // peak memory is its own; --short uses 4 MB files, to keep it running in CTest)
 #include <windows.h>
@@ -139,7 +139,7 @@ int RunCase(const Case& c, const std::string& folder) {
   ShowWindow(form.Handle(), SW_SHOWNOACTIVATE);
   Pump();
   // A day that would cost more than the program allows is refused with the
-  // error box (here: counted) and leaves its row empty.
+  // error box (here: counted, one a refresh) and leaves its row empty.
   int refused = 0;
   const auto refreshing = [&refused](auto&& refresh) {
     try {
@@ -175,7 +175,7 @@ int RunCase(const Case& c, const std::string& folder) {
   memory.cb = sizeof memory;
   GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory);
   std::printf(
-      "%-18s %2d refused %8.0f MB shown %9.0f ms refresh %9.0f ms to the end %9.0f ms away %9.0f ms back %7.0f MB peak "
+      "%-18s %2d boxes %8.0f MB shown %9.0f ms refresh %9.0f ms to the end %9.0f ms away %9.0f ms back %7.0f MB peak "
       "working set %7.0f MB peak commit\n",
       c.name, refused, static_cast<double>(shown) / (1 << 20), refresh, toEnd, away, back,
       static_cast<double>(memory.PeakWorkingSetSize) / (1 << 20),
@@ -211,6 +211,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool shortRun = argc > 1 && std::strcmp(argv[1], "--short") == 0;
+  // Names after the options pick the cases; none: all of them.
+  const int firstName = shortRun ? 2 : 1;
+  const auto chosen = [&](const Case& c) {
+    if (argc <= firstName) return true;
+    for (int i = firstName; i < argc; ++i)
+      if (std::strcmp(argv[i], c.name) == 0) return true;
+    return false;
+  };
   const std::uint64_t size = shortRun ? (std::uint64_t{4} << 20) : kLargestDayFile;
   std::printf("Three day files of %llu MB each, one a row (the largest shown: %llu MB)\n",
               static_cast<unsigned long long>(size >> 20), static_cast<unsigned long long>(kLargestDayFile >> 20));
@@ -222,6 +230,7 @@ int main(int argc, char** argv) {
   CreateDirectoryA((folder + "data").c_str(), nullptr);
   bool ok = true;
   for (const Case& c : kCases) {
+    if (!chosen(c)) continue;
     for (const char* day : kToday) ok = WriteDay(folder + "data\\" + day + ".dat", size, c) && ok;
     std::string arguments = "--case \"";
     // Without the last "\", which would escape the closing quote.

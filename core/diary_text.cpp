@@ -55,6 +55,18 @@ bool DiaryTextBuilder::Feed(std::string_view bytes) {
       if (position == end) break;
     }
     const char* const cr = Find(position, end, kCr);
+    if (!lineOpen_ && cr != nullptr && cr - position >= 2 && position[0] == '/' && position[1] == '/') {
+      // A comment line that ends in these bytes is passed over, not copied
+      // in and taken out again: a file of comments costs a scan.
+      position = cr + 1;
+      if (position == end) {
+        afterCr_ = endOfText == nullptr;
+      } else {
+        crLfText_ = *position == kLf;
+        if (crLfText_) ++position;
+      }
+      continue;
+    }
     if (cr == nullptr) {
       Append(position, end);
       break;

@@ -35,11 +35,11 @@ struct Point {
   const char* name;
 };
 const Point kPoints[] = {
-    {FaultPoint::GdiObject, "GDI object"},  {FaultPoint::Window, "window"},
-    {FaultPoint::DayText, "day text"},      {FaultPoint::FileRead, "ReadFile"},
-    {FaultPoint::FileOpen, "CreateFile"},   {FaultPoint::FileSize, "GetFileSizeEx"},
-    {FaultPoint::FileClose, "CloseHandle"}, {FaultPoint::RegistryKey, "registry key"},
-    {FaultPoint::Memory, "allocation"},
+    {FaultPoint::GdiObject, "GDI object"},    {FaultPoint::Window, "window"},
+    {FaultPoint::DayText, "day text"},        {FaultPoint::FileRead, "ReadFile"},
+    {FaultPoint::FileOpen, "CreateFile"},     {FaultPoint::FileSize, "GetFileSizeEx"},
+    {FaultPoint::FileClose, "CloseHandle"},   {FaultPoint::RegistryKey, "registry key"},
+    {FaultPoint::PictureCodec, "WIC object"}, {FaultPoint::Memory, "allocation"},
 };
 
 enum class Encoding { ShiftJis, Utf8, Utf16 };
@@ -272,9 +272,10 @@ TEST_F(FaultSweepTest, EveryFailureInARefreshIsReportedOnceAndTheNextStepShowsTh
             EXPECT_TRUE(AtMostTheOutOfMemoryBox(shown));
             break;
           default:
-            // A brush or picture that cannot be made falls back to the plain
-            // colour, a registry key to the default colours, a file's size
-            // to a text that grows as it is read: none needs a box.
+            // A brush or picture (or a codec's object) that cannot be made
+            // falls back to the plain colour, a registry key to the default
+            // colours, a file's size to a text that grows as it is read:
+            // none needs a box.
             EXPECT_EQ(shown, std::vector<std::string>{});
             break;
         }
