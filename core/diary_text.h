@@ -45,6 +45,7 @@ class DiaryTextBuilder {
   std::size_t LineCount() const { return lineCount_; }
 
  private:
+  const char* SkipCommentLines(const char* begin, const char* end);
   const char* TakeWholeCrLfLines(const char* begin, const char* end);
   const char* TakeWholeCrLines(const char* begin, const char* end);
   void Append(const char* begin, const char* end);
