@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/shift_jis.h"
 #include "win/base/scoped_calls.h"
-#include "win/system/code_page_glyphs.h"
 
 namespace win {
 namespace {
@@ -32,10 +32,10 @@ void PutTextOnClipboard(HWND owner, std::string_view codePageText) {
   // emptied for nothing.
   const int length = static_cast<int>(std::min<std::size_t>(codePageText.size(), INT_MAX));
   std::wstring unicode;
-  const int wide = MultiByteToWideChar(kDiaryCodePage, 0, codePageText.data(), length, nullptr, 0);
+  const int wide = MultiByteToWideChar(trinoke::kShiftJisCodePage, 0, codePageText.data(), length, nullptr, 0);
   if (wide > 0) {
     unicode.resize(static_cast<std::size_t>(wide));
-    MultiByteToWideChar(kDiaryCodePage, 0, codePageText.data(), length, unicode.data(), wide);
+    MultiByteToWideChar(trinoke::kShiftJisCodePage, 0, codePageText.data(), length, unicode.data(), wide);
   }
   const std::string bytes(codePageText);
 
