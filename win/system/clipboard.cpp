@@ -6,23 +6,22 @@
 #include <string>
 
 #include "core/shift_jis.h"
+#include "win/base/handle.h"
 #include "win/base/scoped_calls.h"
 
 namespace win {
 namespace {
 
-// Puts bytes on the clipboard as one format; the clipboard owns them then.
+// Puts bytes on the clipboard as one format; the clipboard owns them once
+// it has taken them.
 void PutFormat(UINT format, const void* data, std::size_t bytes) {
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-  if (memory == nullptr) return;
-  void* target = GlobalLock(memory);
-  if (target == nullptr) {
-    GlobalFree(memory);
-    return;
-  }
+  OwnedGlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, bytes));
+  if (!memory) return;
+  void* target = GlobalLock(memory.Get());
+  if (target == nullptr) return;
   std::memcpy(target, data, bytes);
-  GlobalUnlock(memory);
-  if (SetClipboardData(format, memory) == nullptr) GlobalFree(memory);
+  GlobalUnlock(memory.Get());
+  if (SetClipboardData(format, memory.Get()) != nullptr) static_cast<void>(memory.Release());
 }
 
 }  // namespace
