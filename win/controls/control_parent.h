@@ -16,9 +16,7 @@ class ControlParent {
   virtual trinoke::TColor FontColor() const = 0;
 
  protected:
-  ControlParent() = default;
-  ControlParent(const ControlParent&) = default;
-  ControlParent& operator=(const ControlParent&) = default;
+  // A control never deletes its parent through this.
   ~ControlParent() = default;
 };
 
