@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/caret_walks.h"
+#include "win/base/handle.h"
 #include "win/base/key_state.h"
 
 namespace win {
@@ -180,13 +181,13 @@ void TextInput::OnContextMenu(LPARAM lParam) {
       point = {left + layout_.XInRow(row, model_.Selection().Caret()), kTopMargin + (index + 1) * layout_.LineHeight()};
     ClientToScreen(window, &point);
   }
-  HMENU menu = CreatePopupMenu();
-  if (menu == nullptr) return;
-  AppendMenuA(menu, MF_STRING | (model_.Selection().Empty() ? MF_GRAYED : 0), kCopyCommand, kCopyItem);
-  AppendMenuA(menu, MF_STRING | (model_.Length() == 0 ? MF_GRAYED : 0), kSelectAllCommand, kSelectAllItem);
+  OwnedMenu menu(CreatePopupMenu());
+  if (!menu) return;
+  AppendMenuA(menu.Get(), MF_STRING | (model_.Selection().Empty() ? MF_GRAYED : 0), kCopyCommand, kCopyItem);
+  AppendMenuA(menu.Get(), MF_STRING | (model_.Length() == 0 ? MF_GRAYED : 0), kSelectAllCommand, kSelectAllItem);
   const BOOL command =
-      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, point.x, point.y, 0, window, nullptr);
-  DestroyMenu(menu);
+      TrackPopupMenu(menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, point.x, point.y, 0, window, nullptr);
+  menu.Reset();
   if (command == static_cast<BOOL>(kCopyCommand)) commands_.CopySelection();
   if (command == static_cast<BOOL>(kSelectAllCommand)) SelectAll();
 }
