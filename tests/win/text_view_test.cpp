@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/texts.h"
+#include "tests/shared/huge_days.h"
 #include "tests/support/clipboard_text.h"
 #include "tests/support/key_input.h"
 #include "tests/support/live_objects.h"
@@ -403,6 +404,41 @@ TEST_F(TextViewTest, KeysMoveTheCaretAndScrollTheText) {
   EXPECT_EQ(FirstVisible(), 0);
 }
 
+// Up and Down keep the column they aim at only while they repeat: after
+// Ctrl+A or the menu's Select All they aim from where the caret is.
+TEST_F(TextViewTest, UpAndDownAimAfreshAfterSelectAll) {
+  if (UsesSystemEdit()) GTEST_SKIP() << "Wine's EDIT knows no Ctrl+A";
+  const std::string text = "abcdefghij\r\nabcdefghij\r\nabc";
+  const auto length = static_cast<DWORD>(text.size());
+  Show(text);
+  ASSERT_NO_FATAL_FAILURE(Activate());
+  struct Row {
+    const char* name;
+    void (*selectAll)(HWND);
+  };
+  const std::vector<Row> rows = {
+      {"Ctrl+A", [](HWND) { Press('A', kControl); }},
+      {"the context menu's Select All",
+       [](HWND memo) {
+         // Its mnemonic, waiting in the queue when the menu opens; the
+         // Escapes close a menu that did not take it.
+         Press('A');
+         Press(VK_ESCAPE);
+         SendMessageA(memo, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(memo), -1);
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Send(EM_SETSEL, 8, 8);
+    Press(VK_DOWN);
+    ASSERT_TRUE(PumpUntil([&] { return SelectionIs(20, 20); })) << Selection().first << "-" << Selection().second;
+    row.selectAll(Memo());
+    ASSERT_TRUE(PumpUntil([&] { return SelectionIs(0, length); })) << Selection().first << "-" << Selection().second;
+    Press(VK_UP);
+    EXPECT_TRUE(PumpUntil([&] { return SelectionIs(15, 15); })) << Selection().first << "-" << Selection().second;
+  }
+}
+
 TEST_F(TextViewTest, CtrlAThenCtrlCPutsTheWholeTextOnTheClipboard) {
   const std::string text = std::string(kFineDay) + "\r\nsecond line\r\n\x8eU\x95\xe0";  // 晴れ / second line / 散歩
   Show(text);
@@ -570,36 +606,10 @@ TEST_F(TextViewTest, TakesTheFontItIsGiven) {
 // exact however rough the estimate of the middle is. What they cost in time
 // is measured in bench/huge_text_bench.cpp.
 TEST_F(TextViewTest, HugeTextsKeepTheirTextAndReachBothEndsExactly) {
-  struct Row {
-    const char* name;
-    std::size_t bytes;
-    bool singleLine;
-    bool forSystemEdit;  // EDIT takes minutes for the others
-  };
-  const std::vector<Row> rows = {
-      {"16 MB single line", 16u << 20, true, false},
-      {"64 MB in 98-byte lines", 64u << 20, false, false},
-      {"1 MB in 98-byte lines", 1u << 20, false, true},
-      {"100 KB single line", 100u << 10, true, true},
-  };
-  for (const Row& row : rows) {
+  for (const test_texts::HugeDay& row : test_texts::HugeDays()) {
     SCOPED_TRACE(row.name);
     if (UsesSystemEdit() && !row.forSystemEdit) continue;
-    std::string text;
-    text.reserve(row.bytes + 100);
-    if (row.singleLine) {
-      while (text.size() < row.bytes)
-        text +=
-            "\x93\xfa\x8bL\x82\xf0\x8f\x91\x82\xad"
-            "abcdefgh";  // 日記を書く
-    } else {
-      for (int line = 0; text.size() < row.bytes; ++line) {
-        if (line > 0) text += "\r\n";
-        std::string one = "line " + std::to_string(line) + " \x93\xfa\x8bL ";
-        one.resize(96, 'x');
-        text += one;
-      }
-    }
+    const std::string text = test_texts::TextOf(row);
     Show(text);
     UpdateWindow(Memo());
     EXPECT_EQ(static_cast<std::size_t>(GetWindowTextLengthA(Memo())), text.size());
@@ -765,6 +775,36 @@ TEST_F(TextViewScrollingTest, DragPastAnEdgeScrollsWhileTheButtonIsHeldAndSelect
   EXPECT_EQ(FirstVisible(), stopped) << "a move after the button went up is no drag";
   EXPECT_EQ(Selection().second, anchor);
   EXPECT_EQ(Send(EM_LINEFROMCHAR, Selection().first), 0);
+}
+
+TEST_F(TextViewScrollingTest, ADragThatLosesTheFocusOrTheCaptureStopsScrolling) {
+  const struct {
+    const char* name;
+    void (*takeAway)(HWND memo, HWND other);
+  } rows[] = {
+      {"the focus to the other box", [](HWND, HWND other) { SetFocus(other); }},
+      {"the capture to another window", [](HWND, HWND other) { SetCapture(other); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Show(Numbered(300));
+    ASSERT_NO_FATAL_FAILURE(Activate());
+    const RECT client = Client();
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 5));
+    Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20, client.bottom + 30));
+    ASSERT_TRUE(PumpUntil([&] { return FirstVisible() >= 3; })) << FirstVisible();
+    row.takeAway(Memo(), other_.Handle());
+    ReleaseCapture();
+    test_support::PumpPending();
+    const LRESULT stopped = FirstVisible();
+    // A tick of the drag's timer still on its way scrolls no further.
+    Send(WM_TIMER, 1);
+    test_support::PumpPending();
+    EXPECT_EQ(FirstVisible(), stopped);
+    Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20, client.bottom + 30));
+    Send(WM_TIMER, 1);
+    EXPECT_EQ(FirstVisible(), stopped) << "a move after the drag ended is no drag";
+  }
 }
 
 // ---- painting when the system is short of GDI objects ---------------------------
