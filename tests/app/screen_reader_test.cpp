@@ -9,6 +9,7 @@
 #include "core/texts.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/ui_automation.h"
+#include "win/scoped_calls.h"
 #include "win/uia/automation_types.h"
 
 namespace app_test {
@@ -27,7 +28,11 @@ std::wstring RowName(const char* title, const std::string& date, const char* wee
   return Utf16(std::string(title) + " " + date + " " + weekday);
 }
 
-class ScreenReader : public DiaryTest {};
+// The windows' thread is a single-threaded apartment, as in the program.
+class ScreenReader : public DiaryTest {
+ protected:
+  win::ComScope apartment_;
+};
 
 TEST_F(ScreenReader, EachTextBoxIsNamedByItsRowAndDay) {
   WriteDay("20240305", "\x90\xb0\x82\xea");  // 晴れ

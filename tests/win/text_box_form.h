@@ -4,6 +4,7 @@
 
 #include "win/form.h"
 #include "win/memo.h"
+#include "win/scoped_calls.h"
 #include "win/win32.h"
 
 namespace win_test {
@@ -28,6 +29,10 @@ class TextBoxForm {
   // The form in the foreground and the first box focused, so keys reach it.
   void Activate();
 
+  // As in the program, the windows' thread is a single-threaded apartment
+  // for as long as they live: UI Automation brings every call of the
+  // boxes' providers there.
+  win::ComScope apartment_;
   win::FormDefinition definition_;
   win::TForm form_;
   win::TMemo& memo_;

@@ -22,6 +22,7 @@
 #include "win/form.h"
 #include "win/memo.h"
 #include "win/uia/automation_types.h"
+#include "win/uia/call_threads.h"
 #include "win/win32.h"
 
 namespace {
@@ -203,6 +204,7 @@ TEST_F(TextBoxElement, TheSystemsClientReadsWhatTheBoxIs) {
     int number;
     bool flag;
   };
+  const uia::ProviderCalls before = uia::CountedProviderCalls();
   const Row rows[] = {
       {"name: the row and its day", uia::kNameProperty, VT_BSTR, Utf16(kName), 0, false},
       {"automation id: the control's name", uia::kAutomationIdProperty, VT_BSTR, L"Memo1", 0, false},
@@ -226,6 +228,10 @@ TEST_F(TextBoxElement, TheSystemsClientReadsWhatTheBoxIs) {
   ASSERT_TRUE(PumpUntil([&] { return GetFocus() == other_.Handle(); }));
   EXPECT_FALSE(test_support::SystemClientProperty(Memo(), uia::kHasKeyboardFocusProperty).flag);
   EXPECT_TRUE(test_support::SystemClientProperty(other_.Handle(), uia::kHasKeyboardFocusProperty).flag);
+  // Every one of those calls came on the windows' thread.
+  const uia::ProviderCalls after = uia::CountedProviderCalls();
+  EXPECT_GT(after.calls, before.calls);
+  EXPECT_EQ(after.elsewhere, before.elsewhere);
 
   // Tools that read edit controls by their style find a read-only
   // multi-line one; other object ids are left to the system.

@@ -4,16 +4,20 @@
 #include <utility>
 
 #include "win/uia/automation_types.h"
+#include "win/uia/call_threads.h"
 
 namespace win::uia {
 
 // Thrown inside a provider whose text box is gone.
 struct ElementNotAvailable {};
 
-// Runs the body of a COM method and turns whatever it throws into the
-// HRESULT the caller gets: no exception crosses into the caller's frames.
+// Runs the body of a provider's method and turns whatever it throws into
+// the HRESULT the caller gets: no exception crosses into the caller's
+// frames. windowThread is the thread of the box's window, where every call
+// is to come.
 template <typename Body>
-HRESULT Guarded(Body&& body) noexcept {
+HRESULT Guarded(DWORD windowThread, Body&& body) noexcept {
+  CountProviderCall(windowThread);
   try {
     return body();
   } catch (const ElementNotAvailable&) {

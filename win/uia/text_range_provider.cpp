@@ -275,7 +275,7 @@ void TextRangeProvider::TakeOtherEndpointAlong(TextPatternRangeEndpoint moved) {
 }
 
 HRESULT TextRangeProvider::Clone(ITextRangeProvider** clone) {
-  return Guarded([&] {
+  return Guarded(element_->WindowThread(), [&] {
     if (clone == nullptr) return E_POINTER;
     *clone = nullptr;
     Validated();
@@ -285,7 +285,7 @@ HRESULT TextRangeProvider::Clone(ITextRangeProvider** clone) {
 }
 
 HRESULT TextRangeProvider::Compare(ITextRangeProvider* range, BOOL* same) {
-  return Guarded([&] {
+  return Guarded(element_->WindowThread(), [&] {
     if (same == nullptr) return E_POINTER;
     *same = FALSE;
     Validated();
@@ -299,7 +299,7 @@ HRESULT TextRangeProvider::Compare(ITextRangeProvider* range, BOOL* same) {
 
 HRESULT TextRangeProvider::CompareEndpoints(TextPatternRangeEndpoint endpoint, ITextRangeProvider* targetRange,
                                             TextPatternRangeEndpoint targetEndpoint, int* order) {
-  return Guarded([&] {
+  return Guarded(element_->WindowThread(), [&] {
     if (order == nullptr) return E_POINTER;
     *order = 0;
     Validated();
@@ -314,7 +314,7 @@ HRESULT TextRangeProvider::CompareEndpoints(TextPatternRangeEndpoint endpoint, I
 }
 
 HRESULT TextRangeProvider::ExpandToEnclosingUnit(TextUnit unit) {
-  return Guarded([&] {
+  return Guarded(element_->WindowThread(), [&] {
     if (!IsKnownUnit(unit)) return E_INVALIDARG;
     AccessibleText& text = Validated();
     span_ = UnitWalk(text, unit).At(span_.start);
@@ -323,7 +323,7 @@ HRESULT TextRangeProvider::ExpandToEnclosingUnit(TextUnit unit) {
 }
 
 HRESULT TextRangeProvider::FindAttribute(TEXTATTRIBUTEID attribute, VARIANT value, BOOL, ITextRangeProvider** found) {
-  return Guarded([&] {
+  return Guarded(element_->WindowThread(), [&] {
     if (found == nullptr) return E_POINTER;
     *found = nullptr;
     AccessibleText& text = Validated();
@@ -336,7 +336,7 @@ HRESULT TextRangeProvider::FindAttribute(TEXTATTRIBUTEID attribute, VARIANT valu
 }
 
 HRESULT TextRangeProvider::FindText(BSTR text, BOOL backward, BOOL ignoreCase, ITextRangeProvider** found) {
-  return Guarded([&] {
+  return Guarded(element_->WindowThread(), [&] {
     if (found == nullptr) return E_POINTER;
     *found = nullptr;
     const auto length = Functions().sysStringLen;
@@ -356,7 +356,7 @@ HRESULT TextRangeProvider::FindText(BSTR text, BOOL backward, BOOL ignoreCase, I
 }
 
 HRESULT TextRangeProvider::GetAttributeValue(TEXTATTRIBUTEID attribute, VARIANT* value) {
-  return Guarded([&] {
+  return Guarded(element_->WindowThread(), [&] {
     if (value == nullptr) return E_POINTER;
     value->vt = VT_EMPTY;
     if (!AttributeValue(Validated(), attribute, *value)) SetNotSupported(*value);
@@ -365,7 +365,7 @@ HRESULT TextRangeProvider::GetAttributeValue(TEXTATTRIBUTEID attribute, VARIANT*
 }
 
 HRESULT TextRangeProvider::GetBoundingRectangles(SAFEARRAY** rectangles) {
-  return Guarded([&] {
+  return Guarded(element_->WindowThread(), [&] {
     if (rectangles == nullptr) return E_POINTER;
     *rectangles = nullptr;
     std::vector<double> values;
@@ -381,7 +381,7 @@ HRESULT TextRangeProvider::GetBoundingRectangles(SAFEARRAY** rectangles) {
 }
 
 HRESULT TextRangeProvider::GetEnclosingElement(IRawElementProviderSimple** element) {
-  return Guarded([&] {
+  return Guarded(element_->WindowThread(), [&] {
     if (element == nullptr) return E_POINTER;
     *element = nullptr;
     Validated();
@@ -392,7 +392,7 @@ HRESULT TextRangeProvider::GetEnclosingElement(IRawElementProviderSimple** eleme
 }
 
 HRESULT TextRangeProvider::GetText(int maxLength, BSTR* text) {
-  return Guarded([&] {
+  return Guarded(element_->WindowThread(), [&] {
     if (text == nullptr) return E_POINTER;
     *text = nullptr;
     if (maxLength < -1) return E_INVALIDARG;
@@ -406,7 +406,7 @@ HRESULT TextRangeProvider::GetText(int maxLength, BSTR* text) {
 }
 
 HRESULT TextRangeProvider::Move(TextUnit unit, int count, int* moved) {
-  return Guarded([&] {
+  return Guarded(element_->WindowThread(), [&] {
     if (moved == nullptr) return E_POINTER;
     *moved = 0;
     if (!IsKnownUnit(unit)) return E_INVALIDARG;
@@ -429,7 +429,7 @@ HRESULT TextRangeProvider::Move(TextUnit unit, int count, int* moved) {
 }
 
 HRESULT TextRangeProvider::MoveEndpointByUnit(TextPatternRangeEndpoint endpoint, TextUnit unit, int count, int* moved) {
-  return Guarded([&] {
+  return Guarded(element_->WindowThread(), [&] {
     if (moved == nullptr) return E_POINTER;
     *moved = 0;
     if (!IsKnownUnit(unit)) return E_INVALIDARG;
@@ -443,7 +443,7 @@ HRESULT TextRangeProvider::MoveEndpointByUnit(TextPatternRangeEndpoint endpoint,
 
 HRESULT TextRangeProvider::MoveEndpointByRange(TextPatternRangeEndpoint endpoint, ITextRangeProvider* targetRange,
                                                TextPatternRangeEndpoint targetEndpoint) {
-  return Guarded([&] {
+  return Guarded(element_->WindowThread(), [&] {
     Validated();
     const Reference<TextRangeProvider> other = SameBoxRange(targetRange);
     if (!other) return E_INVALIDARG;
@@ -455,14 +455,14 @@ HRESULT TextRangeProvider::MoveEndpointByRange(TextPatternRangeEndpoint endpoint
 }
 
 HRESULT TextRangeProvider::Select() {
-  return Guarded([&] {
+  return Guarded(element_->WindowThread(), [&] {
     Validated().SelectText(span_.start, span_.end);
     return S_OK;
   });
 }
 
 HRESULT TextRangeProvider::AddToSelection() {
-  return Guarded([&] {
+  return Guarded(element_->WindowThread(), [&] {
     Validated();
     // One selection at a time.
     return kInvalidOperation;
@@ -470,21 +470,21 @@ HRESULT TextRangeProvider::AddToSelection() {
 }
 
 HRESULT TextRangeProvider::RemoveFromSelection() {
-  return Guarded([&] {
+  return Guarded(element_->WindowThread(), [&] {
     Validated();
     return kInvalidOperation;
   });
 }
 
 HRESULT TextRangeProvider::ScrollIntoView(BOOL alignToTop) {
-  return Guarded([&] {
+  return Guarded(element_->WindowThread(), [&] {
     Validated().ScrollSpanIntoView(span_, alignToTop != FALSE);
     return S_OK;
   });
 }
 
 HRESULT TextRangeProvider::GetChildren(SAFEARRAY** children) {
-  return Guarded([&] {
+  return Guarded(element_->WindowThread(), [&] {
     if (children == nullptr) return E_POINTER;
     *children = nullptr;
     Validated();
