@@ -9,7 +9,7 @@
 #include "core/texts.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/ui_automation.h"
-#include "win/scoped_calls.h"
+#include "win/base/scoped_calls.h"
 #include "win/uia/automation_types.h"
 
 namespace app_test {

@@ -9,9 +9,9 @@
 #include "core/texts.h"
 #include "tests/exe/program_driver.h"
 #include "tests/support/ui_automation.h"
+#include "win/base/win32.h"
 #include "win/uia/automation_types.h"
 #include "win/uia/call_threads.h"
-#include "win/win32.h"
 
 namespace {
 
