@@ -131,6 +131,8 @@ inline constexpr EVENTID kTextSelectionChangedEvent = 20014;
 inline constexpr EVENTID kTextChangedEvent = 20015;
 
 // https://learn.microsoft.com/windows/win32/winauto/uiauto-textattribute-ids
+inline constexpr TEXTATTRIBUTEID kFirstTextAttribute = 40000;  // animation style
+inline constexpr TEXTATTRIBUTEID kLastTextAttribute = 40043;   // say as
 inline constexpr TEXTATTRIBUTEID kBackgroundColorAttribute = 40001;
 inline constexpr TEXTATTRIBUTEID kCultureAttribute = 40004;
 inline constexpr TEXTATTRIBUTEID kFontNameAttribute = 40005;

@@ -19,7 +19,18 @@ constexpr LCID kJapanese = MAKELCID(MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT), 
 // back are known for ours. {6b1c5f0e-2d4a-4c59-9a3e-7f20b8d1c4a7}
 constexpr GUID kOwnRange{0x6b1c5f0e, 0x2d4a, 0x4c59, {0x9a, 0x3e, 0x7f, 0x20, 0xb8, 0xd1, 0xc4, 0xa7}};
 
+// Values a client may pass; anything else is E_INVALIDARG, as the text
+// pattern's documentation asks.
 bool IsKnownUnit(TextUnit unit) { return unit >= TextUnit_Character && unit <= TextUnit_Document; }
+bool IsKnownEndpoint(TextPatternRangeEndpoint endpoint) {
+  return endpoint == TextPatternRangeEndpoint_Start || endpoint == TextPatternRangeEndpoint_End;
+}
+// The text attribute ids UI Automation defines, from animation style to
+// "say as"; one the box does not have is answered with the reserved
+// not-supported value, one outside them is no attribute at all.
+bool IsTextAttribute(TEXTATTRIBUTEID attribute) {
+  return attribute >= kFirstTextAttribute && attribute <= kLastTextAttribute;
+}
 
 // Steps through the text by one unit. Format, page and document are all the
 // whole text: it has one look throughout and no pages.
@@ -289,8 +300,9 @@ HRESULT TextRangeProvider::Compare(ITextRangeProvider* range, BOOL* same) {
     if (same == nullptr) return E_POINTER;
     *same = FALSE;
     Validated();
+    // A range of another box, or of another program, is not comparable.
     const Reference<TextRangeProvider> other = SameBoxRange(range);
-    if (!other) return range == nullptr ? E_INVALIDARG : S_OK;
+    if (!other) return E_INVALIDARG;
     other->Validated();
     *same = other->span_ == span_ ? TRUE : FALSE;
     return S_OK;
@@ -302,6 +314,7 @@ HRESULT TextRangeProvider::CompareEndpoints(TextPatternRangeEndpoint endpoint, I
   return Guarded(element_->WindowThread(), [&] {
     if (order == nullptr) return E_POINTER;
     *order = 0;
+    if (!IsKnownEndpoint(endpoint) || !IsKnownEndpoint(targetEndpoint)) return E_INVALIDARG;
     Validated();
     const Reference<TextRangeProvider> other = SameBoxRange(targetRange);
     if (!other) return E_INVALIDARG;
@@ -326,6 +339,7 @@ HRESULT TextRangeProvider::FindAttribute(TEXTATTRIBUTEID attribute, VARIANT valu
   return Guarded(element_->WindowThread(), [&] {
     if (found == nullptr) return E_POINTER;
     *found = nullptr;
+    if (!IsTextAttribute(attribute)) return E_INVALIDARG;
     AccessibleText& text = Validated();
     // One look throughout: the whole range has the value, or none of it.
     OwnedVariant own;
@@ -359,6 +373,7 @@ HRESULT TextRangeProvider::GetAttributeValue(TEXTATTRIBUTEID attribute, VARIANT*
   return Guarded(element_->WindowThread(), [&] {
     if (value == nullptr) return E_POINTER;
     value->vt = VT_EMPTY;
+    if (!IsTextAttribute(attribute)) return E_INVALIDARG;
     if (!AttributeValue(Validated(), attribute, *value)) SetNotSupported(*value);
     return S_OK;
   });
@@ -432,7 +447,7 @@ HRESULT TextRangeProvider::MoveEndpointByUnit(TextPatternRangeEndpoint endpoint,
   return Guarded(element_->WindowThread(), [&] {
     if (moved == nullptr) return E_POINTER;
     *moved = 0;
-    if (!IsKnownUnit(unit)) return E_INVALIDARG;
+    if (!IsKnownUnit(unit) || !IsKnownEndpoint(endpoint)) return E_INVALIDARG;
     const UnitWalk walk(Validated(), unit);
     std::size_t& moving = Endpoint(endpoint);
     *moved = walk.Move(moving, count, UnitWalk::EndOfText::kAlways);
@@ -444,6 +459,7 @@ HRESULT TextRangeProvider::MoveEndpointByUnit(TextPatternRangeEndpoint endpoint,
 HRESULT TextRangeProvider::MoveEndpointByRange(TextPatternRangeEndpoint endpoint, ITextRangeProvider* targetRange,
                                                TextPatternRangeEndpoint targetEndpoint) {
   return Guarded(element_->WindowThread(), [&] {
+    if (!IsKnownEndpoint(endpoint) || !IsKnownEndpoint(targetEndpoint)) return E_INVALIDARG;
     Validated();
     const Reference<TextRangeProvider> other = SameBoxRange(targetRange);
     if (!other) return E_INVALIDARG;
