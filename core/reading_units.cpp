@@ -1,0 +1,249 @@
+#include "core/reading_units.h"
+
+#include <algorithm>
+
+#include "core/shift_jis.h"
+#include "core/text_navigation.h"
+#include "core/text_wrap.h"
+
+namespace trinoke {
+namespace {
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+bool IsLead(std::string_view text, std::size_t offset) {
+  return IsShiftJisLeadByte(static_cast<unsigned char>(text[offset]));
+}
+
+CharacterKind KindAt(std::string_view text, std::size_t offset, std::size_t lineEnd) {
+  const std::size_t length = CharacterLength(text, offset, lineEnd);
+  return KindOf(CharacterCode(text, offset, length));
+}
+
+// The start of the character that holds offset, inside the line that starts
+// at lineStart: back over the bytes that may be lead bytes, to one that
+// cannot be (it ends a character) or to the line's start; from there the
+// characters pair those bytes up.
+std::size_t CharacterStartInLine(std::string_view text, std::size_t lineStart, std::size_t offset) {
+  std::size_t run = offset;
+  while (run > lineStart && IsLead(text, run - 1)) --run;
+  return (offset - run) % 2 == 0 ? offset : offset - 1;
+}
+
+// Steps back over the characters of one line, from a character start,
+// each byte read once however far it goes: inside a run of lead-range bytes
+// every character is two of them, so the run is found once.
+class CharactersBack {
+ public:
+  CharactersBack(std::string_view text, std::size_t lineStart, std::size_t at)
+      : text_(text), lineStart_(lineStart), at_(at) {}
+
+  std::size_t At() const { return at_; }
+  bool AtLineStart() const { return at_ <= lineStart_; }
+
+  // To the start of the character before; not at the line's start.
+  std::size_t Previous() {
+    if (pairsFrom_ != kNone && at_ >= pairsFrom_ + 2) {
+      at_ -= 2;
+      return at_;
+    }
+    std::size_t run = at_ - 1;
+    while (run > lineStart_ && IsLead(text_, run - 1)) --run;
+    // From run the bytes before at_ - 1 pair up: at_ - 1 ends a pair when
+    // an odd number of them lies before it.
+    at_ = (at_ - 1 - run) % 2 == 1 ? at_ - 2 : at_ - 1;
+    pairsFrom_ = run;
+    return at_;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t lineStart_;
+  std::size_t at_;
+  std::size_t pairsFrom_ = kNone;  // [pairsFrom_, at_) holds double-byte characters only
+};
+
+std::size_t CharacterStart(std::string_view text, const LineIndex& lines, std::size_t offset) {
+  if (offset >= text.size()) return text.size();
+  const std::size_t line = lines.LineOf(offset);
+  const std::size_t end = lines.End(line);
+  if (offset >= end) return end;  // inside the CR LF
+  return CharacterStartInLine(text, lines.Start(line), offset);
+}
+
+std::size_t CharacterEnd(std::string_view text, const LineIndex& lines, std::size_t start) {
+  if (start >= text.size()) return text.size();
+  const std::size_t line = lines.LineOf(start);
+  const std::size_t end = lines.End(line);
+  if (start >= end) return lines.Start(line + 1);
+  return start + CharacterLength(text, start, end);
+}
+
+// Whether a word starts at the character start `at` of a line, given the
+// walk back there: the line's start, or a character that starts a word
+// after the one before it.
+std::size_t WordStartInLine(std::string_view text, std::size_t lineStart, std::size_t lineEnd, CharactersBack& back) {
+  while (!back.AtLineStart()) {
+    const std::size_t at = back.At();
+    const CharacterKind kind = KindAt(text, at, lineEnd);
+    const std::size_t before = back.Previous();
+    if (StartsWord(KindAt(text, before, lineEnd), kind)) return at;
+  }
+  return lineStart;
+}
+
+std::size_t WordStart(std::string_view text, const LineIndex& lines, std::size_t offset) {
+  if (offset >= text.size()) return text.size();
+  const std::size_t line = lines.LineOf(offset);
+  const std::size_t start = lines.Start(line);
+  const std::size_t end = lines.End(line);
+  if (offset >= end) return end;
+  CharactersBack back(text, start, CharacterStartInLine(text, start, offset));
+  return WordStartInLine(text, start, end, back);
+}
+
+std::size_t WordEnd(std::string_view text, const LineIndex& lines, std::size_t start) {
+  if (start >= text.size()) return text.size();
+  const std::size_t line = lines.LineOf(start);
+  const std::size_t end = lines.End(line);
+  if (start >= end) return lines.Start(line + 1);
+  CharacterKind previous = KindAt(text, start, end);
+  std::size_t at = start + CharacterLength(text, start, end);
+  while (at < end) {
+    const CharacterKind kind = KindAt(text, at, end);
+    if (StartsWord(previous, kind)) break;
+    previous = kind;
+    at += CharacterLength(text, at, end);
+  }
+  return at;
+}
+
+std::size_t ParagraphStart(std::string_view text, const LineIndex& lines, std::size_t offset) {
+  if (offset >= text.size()) return text.size();
+  return lines.Start(lines.LineOf(offset));
+}
+
+std::size_t ParagraphEnd(std::string_view text, const LineIndex& lines, std::size_t start) {
+  if (start >= text.size()) return text.size();
+  const std::size_t line = lines.LineOf(start);
+  return line + 1 < lines.Count() ? lines.Start(line + 1) : text.size();
+}
+
+std::size_t Forward(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t at,
+                    std::uint64_t count, std::uint64_t& moved) {
+  moved = 0;
+  if (unit == ReadingUnit::Paragraph) {
+    if (at >= text.size()) return at;
+    // Lines are counted, not walked: the last line's end is one more.
+    const std::size_t line = lines.LineOf(at);
+    const std::uint64_t after = lines.Count() - 1 - line;
+    if (count <= after) {
+      moved = count;
+      return lines.Start(line + static_cast<std::size_t>(count));
+    }
+    // The end of the text is one more, unless the last line starts there.
+    moved = lines.Start(lines.Count() - 1) < text.size() ? after + 1 : after;
+    return text.size();
+  }
+  while (moved < count && at < text.size()) {
+    const std::size_t line = lines.LineOf(at);
+    const std::size_t end = lines.End(line);
+    if (at >= end) {
+      at = lines.Start(line + 1);
+      ++moved;
+      continue;
+    }
+    // The rest of the line without asking the index again.
+    while (moved < count && at < end) {
+      at = unit == ReadingUnit::Character ? at + CharacterLength(text, at, end) : WordEnd(text, lines, at);
+      ++moved;
+    }
+  }
+  return at;
+}
+
+std::size_t Backward(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t at,
+                     std::uint64_t count, std::uint64_t& moved) {
+  moved = 0;
+  if (unit == ReadingUnit::Paragraph) {
+    if (at == 0) return at;
+    // at starts its line, or is the end of a text whose last line it ends:
+    // then the first step back is to that line's start.
+    const std::size_t line = lines.LineOf(at);
+    const bool inside = lines.Start(line) < at;
+    const std::uint64_t steps = std::min<std::uint64_t>(count, line + (inside ? 1 : 0));
+    moved = steps;
+    return lines.Start(line + (inside ? 1 : 0) - static_cast<std::size_t>(steps));
+  }
+  while (moved < count && at > 0) {
+    const std::size_t line = lines.LineOf(at - 1);
+    const std::size_t start = lines.Start(line);
+    const std::size_t end = lines.End(line);
+    if (at > end) {
+      // From the next line's start back over this line's CR LF.
+      at = end;
+      ++moved;
+      continue;
+    }
+    CharactersBack back(text, start, at);
+    while (moved < count && !back.AtLineStart()) {
+      if (unit == ReadingUnit::Character) {
+        back.Previous();
+      } else {
+        back.Previous();
+        const std::size_t word = WordStartInLine(text, start, end, back);
+        back = CharactersBack(text, start, word);
+      }
+      ++moved;
+    }
+    at = back.At();
+  }
+  return at;
+}
+
+}  // namespace
+
+std::size_t UnitStart(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t offset) {
+  switch (unit) {
+    case ReadingUnit::Character:
+      return CharacterStart(text, lines, offset);
+    case ReadingUnit::Word:
+      return WordStart(text, lines, offset);
+    case ReadingUnit::Paragraph:
+      return ParagraphStart(text, lines, offset);
+  }
+  return offset;
+}
+
+std::size_t UnitEnd(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t start) {
+  switch (unit) {
+    case ReadingUnit::Character:
+      return CharacterEnd(text, lines, start);
+    case ReadingUnit::Word:
+      return WordEnd(text, lines, start);
+    case ReadingUnit::Paragraph:
+      return ParagraphEnd(text, lines, start);
+  }
+  return start;
+}
+
+std::size_t MoveByUnits(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t start,
+                        std::int64_t count, std::int64_t& moved) {
+  start = std::min(start, text.size());
+  std::uint64_t steps = 0;
+  std::size_t at = start;
+  if (count > 0) {
+    at = Forward(text, lines, unit, start, static_cast<std::uint64_t>(count), steps);
+    moved = static_cast<std::int64_t>(steps);
+  } else if (count < 0) {
+    // -(count + 1) + 1 is the magnitude even of the most negative count.
+    const std::uint64_t magnitude = static_cast<std::uint64_t>(-(count + 1)) + 1;
+    at = Backward(text, lines, unit, start, magnitude, steps);
+    moved = -static_cast<std::int64_t>(steps);
+  } else {
+    moved = 0;
+  }
+  return at;
+}
+
+}  // namespace trinoke
