@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "core/characters_back.h"
 #include "core/shift_jis.h"
 #include "core/text_navigation.h"
 #include "core/text_wrap.h"
 
 namespace trinoke {
 namespace {
-
-constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 bool IsLead(std::string_view text, std::size_t offset) {
   return IsShiftJisLeadByte(static_cast<unsigned char>(text[offset]));
@@ -29,39 +28,6 @@ std::size_t CharacterStartInLine(std::string_view text, std::size_t lineStart, s
   while (run > lineStart && IsLead(text, run - 1)) --run;
   return (offset - run) % 2 == 0 ? offset : offset - 1;
 }
-
-// Steps back over the characters of one line, from a character start,
-// each byte read once however far it goes: inside a run of lead-range bytes
-// every character is two of them, so the run is found once.
-class CharactersBack {
- public:
-  CharactersBack(std::string_view text, std::size_t lineStart, std::size_t at)
-      : text_(text), lineStart_(lineStart), at_(at) {}
-
-  std::size_t At() const { return at_; }
-  bool AtLineStart() const { return at_ <= lineStart_; }
-
-  // To the start of the character before; not at the line's start.
-  std::size_t Previous() {
-    if (pairsFrom_ != kNone && at_ >= pairsFrom_ + 2) {
-      at_ -= 2;
-      return at_;
-    }
-    std::size_t run = at_ - 1;
-    while (run > lineStart_ && IsLead(text_, run - 1)) --run;
-    // From run the bytes before at_ - 1 pair up: at_ - 1 ends a pair when
-    // an odd number of them lies before it.
-    at_ = (at_ - 1 - run) % 2 == 1 ? at_ - 2 : at_ - 1;
-    pairsFrom_ = run;
-    return at_;
-  }
-
- private:
-  std::string_view text_;
-  std::size_t lineStart_;
-  std::size_t at_;
-  std::size_t pairsFrom_ = kNone;  // [pairsFrom_, at_) holds double-byte characters only
-};
 
 std::size_t CharacterStart(std::string_view text, const LineIndex& lines, std::size_t offset) {
   if (offset >= text.size()) return text.size();
