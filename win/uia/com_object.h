@@ -44,8 +44,8 @@ class ComObject : public Interface {
     *object = nullptr;
     if (IsEqualGUID(iid, kIUnknown) || IsEqualGUID(iid, iid_)) {
       *object = static_cast<Interface*>(this);
-    } else if (!IsEqualGUID(OwnIdentity(), kNoInterface) && IsEqualGUID(iid, OwnIdentity())) {
-      *object = this;
+    } else if (void* self = Self(iid); self != nullptr) {
+      *object = self;
     } else {
       return E_NOINTERFACE;
     }
@@ -63,10 +63,10 @@ class ComObject : public Interface {
   explicit ComObject(const GUID& iid) : iid_(iid) {}
   virtual ~ComObject() = default;
 
-  // A private interface identifier under which QueryInterface gives the
-  // object itself, so a provider knows its own kind among the pointers a
-  // client hands back; none by default.
-  virtual const GUID& OwnIdentity() const { return kNoInterface; }
+  // The object itself as its own class's pointer, for a private interface
+  // identifier under which a provider knows its own kind among the pointers
+  // a client hands back; nullptr (no such identifier) by default.
+  virtual void* Self(REFIID) { return nullptr; }
 
  private:
   const GUID& iid_;

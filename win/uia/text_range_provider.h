@@ -39,7 +39,7 @@ class TextRangeProvider final : public ComObject<ITextRangeProvider> {
   HRESULT STDMETHODCALLTYPE GetChildren(SAFEARRAY** children) override;
 
  protected:
-  const GUID& OwnIdentity() const override;
+  void* Self(REFIID iid) override;
 
  private:
   // The box's text, with the span cut to it and its ends on characters.
