@@ -10,6 +10,8 @@
 namespace trinoke {
 namespace {
 
+constexpr std::size_t kNoPiece = static_cast<std::size_t>(-1);
+
 bool IsLead(std::string_view text, std::size_t offset) {
   return IsShiftJisLeadByte(static_cast<unsigned char>(text[offset]));
 }
@@ -45,17 +47,29 @@ std::size_t CharacterEnd(std::string_view text, const LineIndex& lines, std::siz
   return start + CharacterLength(text, start, end);
 }
 
-// Whether a word starts at the character start `at` of a line, given the
-// walk back there: the line's start, or a character that starts a word
-// after the one before it.
+// Words are read in pieces of about kWordPiece bytes where they are longer:
+// a piece starts at the first character at or after a multiple of
+// kWordPiece when no word starts in the kWordPiece bytes before that
+// multiple. Whether a place starts a word or a piece is known from at most
+// twice kWordPiece bytes before it, so a step costs what it passes over
+// even in a line of megabytes of one letter.
+bool CrossesPiece(std::size_t before, std::size_t at) { return before / kWordPiece < at / kWordPiece; }
+std::size_t PieceMultiple(std::size_t at) { return at / kWordPiece * kWordPiece; }
+
+// The word or piece that holds the character at back.At(), reading back.
 std::size_t WordStartInLine(std::string_view text, std::size_t lineStart, std::size_t lineEnd, CharactersBack& back) {
+  std::size_t piece = kNoPiece;  // a piece's start met on the way, if no word starts near before it
   while (!back.AtLineStart()) {
     const std::size_t at = back.At();
+    if (piece != kNoPiece && at + kWordPiece < PieceMultiple(piece)) return piece;
     const CharacterKind kind = KindAt(text, at, lineEnd);
     const std::size_t before = back.Previous();
-    if (StartsWord(KindAt(text, before, lineEnd), kind)) return at;
+    if (StartsWord(KindAt(text, before, lineEnd), kind)) {
+      return piece != kNoPiece && at + kWordPiece < PieceMultiple(piece) ? piece : at;
+    }
+    if (piece == kNoPiece && CrossesPiece(before, at)) piece = at;
   }
-  return lineStart;
+  return piece != kNoPiece && lineStart + kWordPiece < PieceMultiple(piece) ? piece : lineStart;
 }
 
 std::size_t WordStart(std::string_view text, const LineIndex& lines, std::size_t offset) {
@@ -71,14 +85,27 @@ std::size_t WordStart(std::string_view text, const LineIndex& lines, std::size_t
 std::size_t WordEnd(std::string_view text, const LineIndex& lines, std::size_t start) {
   if (start >= text.size()) return text.size();
   const std::size_t line = lines.LineOf(start);
+  const std::size_t lineStart = lines.Start(line);
   const std::size_t end = lines.End(line);
   if (start >= end) return lines.Start(line + 1);
+  // Where the word this piece belongs to starts, as far as it matters: a
+  // piece starts at the next multiple when that is more than kWordPiece
+  // bytes after it.
+  std::size_t wordStart = start;
+  if (start > lineStart) {
+    CharactersBack back(text, lineStart, start);
+    const CharacterKind kind = KindAt(text, start, end);
+    if (!StartsWord(KindAt(text, back.Previous(), end), kind)) wordStart = 0;  // a piece: its word began long before
+  }
   CharacterKind previous = KindAt(text, start, end);
+  std::size_t before = start;
   std::size_t at = start + CharacterLength(text, start, end);
   while (at < end) {
     const CharacterKind kind = KindAt(text, at, end);
     if (StartsWord(previous, kind)) break;
+    if (CrossesPiece(before, at) && wordStart + kWordPiece < PieceMultiple(at) && start < PieceMultiple(at)) break;
     previous = kind;
+    before = at;
     at += CharacterLength(text, at, end);
   }
   return at;

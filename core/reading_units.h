@@ -17,13 +17,18 @@ namespace trinoke {
 //   byte at the end of its line stands alone, as the text view shows it.
 // - Words: a word starts where Ctrl+Left stops (StartsWord), at the start of
 //   each line and at each CR LF, which is a word of its own; it runs to the
-//   next start, so it holds the blanks after it.
+//   next start, so it holds the blanks after it. A word longer than
+//   kWordPiece bytes is read in pieces: one starts at the first character
+//   at or after each multiple of kWordPiece (counted from the start of the
+//   text) that lies more than kWordPiece bytes after the word's start.
 // - Paragraphs: the lines of the text, each with its CR LF.
 //
 // The units of one kind tile the text. Shift-JIS is read backward only as
 // far as a byte that cannot be a lead byte: a step back costs the
 // characters it passes over, not the line before them.
 enum class ReadingUnit { Character, Word, Paragraph };
+
+inline constexpr std::size_t kWordPiece = 4096;
 
 // The start of the unit that holds offset: offset itself when one starts
 // there, text.size() at or past the end.

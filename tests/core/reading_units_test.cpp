@@ -32,11 +32,20 @@ std::vector<std::size_t> StartsFromTheFront(const std::string& text, const LineI
       continue;
     }
     CharacterKind previous = CharacterKind::Blank;
+    std::size_t word = start;  // where the word being read started
+    std::size_t before = start;
     for (std::size_t at = start; at < end;) {
       const std::size_t length = CharacterLength(text, at, end);
       const CharacterKind kind = KindOf(CharacterCode(text, at, length));
-      if (unit == ReadingUnit::Character || at == start || StartsWord(previous, kind)) starts.push_back(at);
+      const bool startsWord = at == start || StartsWord(previous, kind);
+      if (startsWord) word = at;
+      // A long word's pieces: the first character at or after a multiple,
+      // more than a piece after the word's start.
+      const std::size_t multiple = at / kWordPiece * kWordPiece;
+      const bool startsPiece = at > start && before < multiple && word + kWordPiece < multiple;
+      if (unit == ReadingUnit::Character || startsWord || startsPiece) starts.push_back(at);
       previous = kind;
+      before = at;
       at += length;
     }
     if (end < text.size()) starts.push_back(end);  // the CR LF
@@ -65,6 +74,12 @@ std::vector<Case> Cases() {
       {"a lead byte alone at the end of its line", "ab\x88\r\n\x88\x9f\x88"},
       {"hanging blanks", "word" + std::string(300, ' ') + "\r\n" + std::string(50, ' ')},
       {"one letter repeated", std::string(500, 'a')},
+      // Words longer than a piece, in single and double bytes, beside short
+      // ones across the multiples.
+      {"long hanging blanks", "x" + std::string(3 * kWordPiece + 100, ' ') + "word word" + std::string(9000, ' ')},
+      {"a long run of one letter", "ab " + std::string(2 * kWordPiece + 7, 'a') + " b"},
+      {"a long run of kanji", "\x82\xa0" + test::Times("\x88\x9f", kWordPiece + 300) + " end"},
+      {"short words over the multiples", test::Times("walk in the park ", 1000)},
       {"punctuation marks", test::ShiftJis("「あ」、。！？...")},
   };
 }
@@ -82,6 +97,9 @@ TEST(ReadingUnitsTest, EveryOffsetIsInTheUnitAWalkFromTheFrontFinds) {
       SCOPED_TRACE(std::string(c.name) + ", " + NameOf(unit));
       const std::vector<std::size_t> starts = StartsFromTheFront(c.text, lines, unit);
       for (std::size_t offset = 0; offset <= c.text.size() + 1; ++offset) {
+        // In a long text, a sample and every offset near the multiples.
+        const std::size_t nearMultiple = std::min(offset % kWordPiece, kWordPiece - offset % kWordPiece);
+        if (c.text.size() > kWordPiece && offset % 11 != 0 && nearMultiple > 16) continue;
         const auto after = std::upper_bound(starts.begin(), starts.end(), offset);
         const std::size_t expected = offset >= c.text.size() ? c.text.size() : *(after - 1);
         ASSERT_EQ(UnitStart(c.text, lines, unit, offset), expected) << "offset " << offset;
@@ -107,9 +125,12 @@ TEST(ReadingUnitsTest, MovesGoAsFarAsTheCountAndStopAtTheEndsOfTheText) {
       std::vector<std::size_t> places = StartsFromTheFront(c.text, lines, unit);
       places.push_back(c.text.size());
       const auto last = static_cast<std::int64_t>(places.size()) - 1;
-      for (std::int64_t from = 0; from <= last; ++from) {
-        for (const std::int64_t count : {std::int64_t{0}, std::int64_t{1}, std::int64_t{2}, std::int64_t{-1},
-                                         std::int64_t{-3}, last - from, -from, kMost, kLeast}) {
+      // Every place in a short text, a sample in a long one.
+      const std::int64_t step = last > 400 ? 37 : 1;
+      for (std::int64_t from = 0; from <= last; from += (from + step > last && from < last ? last - from : step)) {
+        for (const std::int64_t count :
+             {std::int64_t{0}, std::int64_t{1}, std::int64_t{2}, std::int64_t{-1}, std::int64_t{-3}, std::int64_t{100},
+              std::int64_t{-100}, last - from, -from, kMost, kLeast}) {
           const std::int64_t to = std::clamp<std::int64_t>(
               count > 0 ? (count > last - from ? last : from + count) : (count < -from ? 0 : from + count), 0, last);
           std::int64_t moved = 12345;
@@ -125,6 +146,8 @@ TEST(ReadingUnitsTest, MovesGoAsFarAsTheCountAndStopAtTheEndsOfTheText) {
 TEST(ReadingUnitsTest, WordsStartWhereCtrlRightStops) {
   for (const Case& c : Cases()) {
     SCOPED_TRACE(c.name);
+    // Ctrl+Right reads a long run in other pieces.
+    if (c.text.size() > kWordPiece) continue;
     LineIndex lines;
     lines.Assign(c.text);
     for (std::size_t line = 0; line < lines.Count(); ++line) {
