@@ -210,7 +210,9 @@ void Measure(ITextProvider& text, const char* size, Shape shape) {
 
   // Searches: a word near the start and near the end, and a needle that is
   // nowhere (for one letter repeated: a million of it and another letter).
-  const std::wstring nearStart = shape == Shape::OneLetter ? L"aaaa" : L"walk";
+  const std::wstring nearStart = shape == Shape::OneLetter       ? L"aaaa"
+                                 : shape == Shape::JapaneseLines ? L"diary"
+                                                                 : L"walk";
   std::wstring nowhere = L"nowhere";
   if (shape == Shape::OneLetter) nowhere = std::wstring(1u << 20, L'a') + L"b";
   std::vector<double> search;

@@ -1,6 +1,7 @@
 #include "core/reading_units.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/characters_back.h"
 #include "core/shift_jis.h"
@@ -12,13 +13,36 @@ namespace {
 
 constexpr std::size_t kNoPiece = static_cast<std::size_t>(-1);
 
+// A whole day is walked a character at a time when a reader counts all its
+// units, so the character's length and kind are looked up in tables rather
+// than worked out each time.
+struct Tables {
+  std::array<bool, 256> lead{};
+  std::array<CharacterKind, 65536> kind{};
+};
+const Tables& Lookup() {
+  static const Tables tables = [] {
+    Tables made;
+    for (unsigned byte = 0; byte < 256; ++byte) made.lead[byte] = IsShiftJisLeadByte(static_cast<unsigned char>(byte));
+    for (unsigned code = 0; code < 65536; ++code) made.kind[code] = KindOf(code);
+    return made;
+  }();
+  return tables;
+}
+
 bool IsLead(std::string_view text, std::size_t offset) {
-  return IsShiftJisLeadByte(static_cast<unsigned char>(text[offset]));
+  return Lookup().lead[static_cast<unsigned char>(text[offset])];
+}
+
+// CharacterLength, as the text view reads a line.
+std::size_t LengthAt(std::string_view text, std::size_t offset, std::size_t lineEnd) {
+  return IsLead(text, offset) && offset + 1 < lineEnd ? 2 : 1;
 }
 
 CharacterKind KindAt(std::string_view text, std::size_t offset, std::size_t lineEnd) {
-  const std::size_t length = CharacterLength(text, offset, lineEnd);
-  return KindOf(CharacterCode(text, offset, length));
+  const auto first = static_cast<unsigned char>(text[offset]);
+  if (!Lookup().lead[first] || offset + 1 >= lineEnd) return Lookup().kind[first];
+  return Lookup().kind[(static_cast<unsigned>(first) << 8) | static_cast<unsigned char>(text[offset + 1])];
 }
 
 // The start of the character that holds offset, inside the line that starts
@@ -44,7 +68,7 @@ std::size_t CharacterEnd(std::string_view text, const LineIndex& lines, std::siz
   const std::size_t line = lines.LineOf(start);
   const std::size_t end = lines.End(line);
   if (start >= end) return lines.Start(line + 1);
-  return start + CharacterLength(text, start, end);
+  return start + LengthAt(text, start, end);
 }
 
 // Words are read in pieces of about kWordPiece bytes where they are longer:
@@ -99,14 +123,14 @@ std::size_t WordEnd(std::string_view text, const LineIndex& lines, std::size_t s
   }
   CharacterKind previous = KindAt(text, start, end);
   std::size_t before = start;
-  std::size_t at = start + CharacterLength(text, start, end);
+  std::size_t at = start + LengthAt(text, start, end);
   while (at < end) {
     const CharacterKind kind = KindAt(text, at, end);
     if (StartsWord(previous, kind)) break;
     if (CrossesPiece(before, at) && wordStart + kWordPiece < PieceMultiple(at) && start < PieceMultiple(at)) break;
     previous = kind;
     before = at;
-    at += CharacterLength(text, at, end);
+    at += LengthAt(text, at, end);
   }
   return at;
 }
@@ -120,6 +144,36 @@ std::size_t ParagraphEnd(std::string_view text, const LineIndex& lines, std::siz
   if (start >= text.size()) return text.size();
   const std::size_t line = lines.LineOf(start);
   return line + 1 < lines.Count() ? lines.Start(line + 1) : text.size();
+}
+
+// Over words of one line from a word (or piece) start, in one pass: each
+// character's kind is read once, whatever the count.
+std::size_t WordsForward(std::string_view text, std::size_t lineStart, std::size_t end, std::size_t at,
+                         std::uint64_t count, std::uint64_t& moved) {
+  // Where the word being read started, as far as pieces need it: long
+  // before, when at starts a piece rather than a word.
+  std::size_t wordStart = at;
+  if (at > lineStart) {
+    CharactersBack back(text, lineStart, at);
+    if (!StartsWord(KindAt(text, back.Previous(), end), KindAt(text, at, end))) wordStart = 0;
+  }
+  CharacterKind previous = KindAt(text, at, end);
+  std::size_t before = at;
+  at += LengthAt(text, at, end);
+  while (at < end) {
+    const CharacterKind kind = KindAt(text, at, end);
+    const bool startsWord = StartsWord(previous, kind);
+    if (startsWord || (CrossesPiece(before, at) && wordStart + kWordPiece < PieceMultiple(at))) {
+      if (++moved == count) return at;
+      if (startsWord) wordStart = at;
+    }
+    previous = kind;
+    before = at;
+    at += LengthAt(text, at, end);
+  }
+  // The line's end: its CR LF, or the end of the text.
+  ++moved;
+  return at;
 }
 
 std::size_t Forward(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t at,
@@ -147,9 +201,13 @@ std::size_t Forward(std::string_view text, const LineIndex& lines, ReadingUnit u
       continue;
     }
     // The rest of the line without asking the index again.
-    while (moved < count && at < end) {
-      at = unit == ReadingUnit::Character ? at + CharacterLength(text, at, end) : WordEnd(text, lines, at);
-      ++moved;
+    if (unit == ReadingUnit::Character) {
+      while (moved < count && at < end) {
+        at += LengthAt(text, at, end);
+        ++moved;
+      }
+    } else {
+      at = WordsForward(text, lines.Start(line), end, at, count, moved);
     }
   }
   return at;
