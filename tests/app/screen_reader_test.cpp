@@ -64,7 +64,7 @@ TEST_F(ScreenReader, AStepToAnotherDayTellsEachBoxsNewTextAndName) {
   TZandrekform form(Today({2024, 3, 5}));
   form.RunCreateEvent();
   const auto memos = {form.Memo1, form.Memo2, form.Memo3};
-  std::vector<uia::Reference<IRawElementProviderSimple>> elements;
+  std::vector<win::ComPtr<IRawElementProviderSimple>> elements;
   for (win::TMemo* memo : memos) elements.push_back(test_support::ElementOf(memo->Handle()));
 
   test_support::EventRecorder recorder(true);

@@ -31,7 +31,7 @@ using exe_test::Sandbox;
 using exe_test::WaitUntil;
 
 template <typename Interface>
-using Com = uia::Reference<Interface>;
+using Com = win::ComPtr<Interface>;
 
 long ProviderCalls(HWND box, bool elsewhere) {
   DWORD_PTR answer = 0;

@@ -11,8 +11,8 @@
 namespace test_support {
 namespace {
 
+using win::ComPtr;
 using win::uia::Functions;
-using win::uia::Reference;
 
 IRawElementProviderSimple* caught = nullptr;
 
@@ -29,23 +29,23 @@ using Node = void*;
 
 }  // namespace
 
-Reference<IRawElementProviderSimple> ElementOf(HWND box) {
+ComPtr<IRawElementProviderSimple> ElementOf(HWND box) {
   auto& functions = Functions();
   const auto real = functions.returnRawElementProvider;
   functions.returnRawElementProvider = &Catch;
   caught = nullptr;
   SendMessageA(box, WM_GETOBJECT, 0, static_cast<LPARAM>(win::uia::kRootObjectId));
   functions.returnRawElementProvider = real;
-  return Reference<IRawElementProviderSimple>::Adopt(caught);
+  return ComPtr<IRawElementProviderSimple>::Adopt(caught);
 }
 
-Reference<ITextProvider> TextPatternOf(IRawElementProviderSimple& element) {
+ComPtr<ITextProvider> TextPatternOf(IRawElementProviderSimple& element) {
   IUnknown* pattern = nullptr;
   if (FAILED(element.GetPatternProvider(win::uia::kTextPattern, &pattern)) || pattern == nullptr) return {};
-  const auto owned = Reference<IUnknown>::Adopt(pattern);
+  const auto owned = ComPtr<IUnknown>::Adopt(pattern);
   void* text = nullptr;
   if (FAILED(pattern->QueryInterface(win::uia::kITextProvider, &text))) return {};
-  return Reference<ITextProvider>::Adopt(static_cast<ITextProvider*>(text));
+  return ComPtr<ITextProvider>::Adopt(static_cast<ITextProvider*>(text));
 }
 
 namespace {

@@ -35,7 +35,7 @@ namespace texts = trinoke::texts;
 namespace uia = win::uia;
 using test_support::PumpUntil;
 using test_support::Utf16;
-using Range = uia::Reference<ITextRangeProvider>;
+using Range = win::ComPtr<ITextRangeProvider>;
 
 // 今日 2024年03月05日 火曜日
 constexpr char kName[] =
@@ -195,8 +195,8 @@ class TextBoxElement : public testing::Test, protected win_test::TextBoxForm {
     return point;
   }
 
-  uia::Reference<IRawElementProviderSimple> element_;
-  uia::Reference<ITextProvider> text_;
+  win::ComPtr<IRawElementProviderSimple> element_;
+  win::ComPtr<ITextProvider> text_;
 };
 
 TEST_F(TextBoxElement, TheSystemsClientReadsWhatTheBoxIs) {
@@ -745,9 +745,9 @@ TEST_F(TextBoxElement, RangesKnowTheirOwnBoxAndItsElement) {
   EXPECT_TRUE(TextOf(*clone) == L" def");
 
   // A range of the other box is no range of this one.
-  const uia::Reference<IRawElementProviderSimple> otherElement = test_support::ElementOf(other_.Handle());
+  const win::ComPtr<IRawElementProviderSimple> otherElement = test_support::ElementOf(other_.Handle());
   ASSERT_TRUE(otherElement);
-  const uia::Reference<ITextProvider> otherText = test_support::TextPatternOf(*otherElement);
+  const win::ComPtr<ITextProvider> otherText = test_support::TextPatternOf(*otherElement);
   ITextRangeProvider* otherDocument = nullptr;
   ASSERT_EQ(otherText->get_DocumentRange(&otherDocument), S_OK);
   const Range otherRange = Adopt(otherDocument);
@@ -822,7 +822,7 @@ TEST_F(TextBoxElement, HostileCallsAreRefusedAsTheDocumentationSaysAndChangeNoth
   const Range range = RangeOver(1, 5);
   const Range other = Adopt(static_cast<ITextRangeProvider*>(nullptr));
   ITextRangeProvider* otherBoxRange = nullptr;
-  const uia::Reference<IRawElementProviderSimple> otherElement = test_support::ElementOf(other_.Handle());
+  const win::ComPtr<IRawElementProviderSimple> otherElement = test_support::ElementOf(other_.Handle());
   ASSERT_TRUE(otherElement);
   ASSERT_EQ(test_support::TextPatternOf(*otherElement)->get_DocumentRange(&otherBoxRange), S_OK);
   const Range otherBox = Adopt(otherBoxRange);
@@ -958,9 +958,9 @@ TEST(GoneTextBox, ItsElementAnswersThatItIsNotAvailable) {
   HWND memo = form->Memo();
   // The system holds the element too, as it does for a real client.
   EXPECT_NE(SendMessageA(memo, WM_GETOBJECT, 0, static_cast<LPARAM>(uia::kRootObjectId)), 0);
-  const uia::Reference<IRawElementProviderSimple> element = test_support::ElementOf(memo);
+  const win::ComPtr<IRawElementProviderSimple> element = test_support::ElementOf(memo);
   ASSERT_TRUE(element);
-  const uia::Reference<ITextProvider> text = test_support::TextPatternOf(*element);
+  const win::ComPtr<ITextProvider> text = test_support::TextPatternOf(*element);
   ASSERT_TRUE(text);
   ITextRangeProvider* document = nullptr;
   ASSERT_EQ(text->get_DocumentRange(&document), S_OK);

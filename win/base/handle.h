@@ -132,18 +132,6 @@ struct FileTraits {
   static bool Delete(Type file) { return CloseHandle(file) != FALSE; }
 };
 
-template <typename Interface>
-struct ComTraits {
-  using Type = Interface*;
-  static constexpr HandleKind kKind = HandleKind::ComObject;
-  static constexpr FaultPoint kFaultPoint = FaultPoint::None;
-  static Type Empty() { return nullptr; }
-  static bool Delete(Type object) {
-    object->Release();
-    return true;
-  }
-};
-
 using OwnedFont = Handle<GdiObjectTraits<HFONT>>;
 using OwnedBrush = Handle<GdiObjectTraits<HBRUSH>>;
 using OwnedBitmap = Handle<GdiObjectTraits<HBITMAP>>;
@@ -151,7 +139,6 @@ using OwnedMemoryDc = Handle<NullEmptyTraits<HDC, HandleKind::MemoryDc, FaultPoi
 using OwnedIcon = Handle<NullEmptyTraits<HICON, HandleKind::Icon, FaultPoint::GdiObject, &DeleteIcon>>;
 using OwnedKey = Handle<NullEmptyTraits<HKEY, HandleKind::RegistryKey, FaultPoint::None, &CloseKey>>;
 using OwnedFile = Handle<FileTraits>;
-template <typename Interface>
-using ComPtr = Handle<ComTraits<Interface>>;
+// COM objects have a holder of their own: win/base/com_ptr.h.
 
 }  // namespace win

@@ -3,6 +3,7 @@
 #include <new>
 #include <utility>
 
+#include "win/base/com_ptr.h"
 #include "win/uia/automation_types.h"
 #include "win/uia/call_threads.h"
 
@@ -71,45 +72,6 @@ class ComObject : public Interface {
  private:
   const GUID& iid_;
   LONG references_ = 1;
-};
-
-// Holds one reference to a COM object and lets it go on every way out.
-template <typename Object>
-class Reference {
- public:
-  Reference() = default;
-  // Takes over a reference the caller owns.
-  static Reference Adopt(Object* object) {
-    Reference reference;
-    reference.object_ = object;
-    return reference;
-  }
-  explicit Reference(Object* object) : object_(object) {
-    if (object_ != nullptr) object_->AddRef();
-  }
-  Reference(const Reference& other) : Reference(other.object_) {}
-  Reference(Reference&& other) noexcept : object_(other.object_) { other.object_ = nullptr; }
-  Reference& operator=(Reference other) noexcept {
-    std::swap(object_, other.object_);
-    return *this;
-  }
-  ~Reference() {
-    if (object_ != nullptr) object_->Release();
-  }
-
-  Object* Get() const { return object_; }
-  Object* operator->() const { return object_; }
-  Object& operator*() const { return *object_; }
-  explicit operator bool() const { return object_ != nullptr; }
-  // Hands the reference to the caller, as an out parameter does.
-  Object* Detach() {
-    Object* object = object_;
-    object_ = nullptr;
-    return object;
-  }
-
- private:
-  Object* object_ = nullptr;
 };
 
 }  // namespace win::uia

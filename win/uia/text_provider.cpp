@@ -12,14 +12,15 @@ namespace {
 
 // An array of the one range a client asked for.
 SAFEARRAY* ArrayOfOne(ElementProvider& element, TextSpan span) {
-  const Reference<TextRangeProvider> range = Reference<TextRangeProvider>::Adopt(new TextRangeProvider(element, span));
+  const ComPtr<TextRangeProvider> range = ComPtr<TextRangeProvider>::Adopt(new TextRangeProvider(element, span));
   IUnknown* const objects[] = {static_cast<ITextRangeProvider*>(range.Get())};
   return NewUnknownArray(objects);
 }
 
 }  // namespace
 
-TextProvider::TextProvider(ElementProvider& element) : ComObject(kITextProvider), element_(&element) {}
+TextProvider::TextProvider(ElementProvider& element)
+    : ComObject(kITextProvider), element_(ComPtr<ElementProvider>::AddReference(&element)) {}
 
 HRESULT TextProvider::GetSelection(SAFEARRAY** ranges) {
   return Guarded(element_->WindowThread(), [&] {

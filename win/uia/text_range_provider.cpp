@@ -46,7 +46,7 @@ bool CodePageNeedle(std::wstring_view wide, std::string& bytes) {
 }  // namespace
 
 TextRangeProvider::TextRangeProvider(ElementProvider& element, TextSpan span)
-    : ComObject(kITextRangeProvider), element_(&element), span_(span) {}
+    : ComObject(kITextRangeProvider), element_(ComPtr<ElementProvider>::AddReference(&element)), span_(span) {}
 
 void* TextRangeProvider::Self(REFIID iid) {
   // This class's own pointer, so SameBoxRange gets back exactly it.
@@ -65,10 +65,10 @@ AccessibleText& TextRangeProvider::Validated() {
   return text;
 }
 
-Reference<TextRangeProvider> TextRangeProvider::SameBoxRange(ITextRangeProvider* range) const {
+ComPtr<TextRangeProvider> TextRangeProvider::SameBoxRange(ITextRangeProvider* range) const {
   void* own = nullptr;
   if (range == nullptr || FAILED(range->QueryInterface(kOwnRange, &own)) || own == nullptr) return {};
-  auto other = Reference<TextRangeProvider>::Adopt(static_cast<TextRangeProvider*>(own));
+  auto other = ComPtr<TextRangeProvider>::Adopt(static_cast<TextRangeProvider*>(own));
   if (other->element_.Get() != element_.Get()) return {};
   return other;
 }
@@ -105,7 +105,7 @@ HRESULT TextRangeProvider::Compare(ITextRangeProvider* range, BOOL* same) {
     *same = FALSE;
     Validated();
     // A range of another box, or of another program, is not comparable.
-    const Reference<TextRangeProvider> other = SameBoxRange(range);
+    const ComPtr<TextRangeProvider> other = SameBoxRange(range);
     if (!other) return E_INVALIDARG;
     other->Validated();
     *same = other->span_ == span_ ? TRUE : FALSE;
@@ -120,7 +120,7 @@ HRESULT TextRangeProvider::CompareEndpoints(TextPatternRangeEndpoint endpoint, I
     *order = 0;
     if (!IsKnownEndpoint(endpoint) || !IsKnownEndpoint(targetEndpoint)) return E_INVALIDARG;
     Validated();
-    const Reference<TextRangeProvider> other = SameBoxRange(targetRange);
+    const ComPtr<TextRangeProvider> other = SameBoxRange(targetRange);
     if (!other) return E_INVALIDARG;
     other->Validated();
     const std::size_t mine = EndpointOf(endpoint);
@@ -266,7 +266,7 @@ HRESULT TextRangeProvider::MoveEndpointByRange(TextPatternRangeEndpoint endpoint
   return Guarded(element_->WindowThread(), [&] {
     if (!IsKnownEndpoint(endpoint) || !IsKnownEndpoint(targetEndpoint)) return E_INVALIDARG;
     Validated();
-    const Reference<TextRangeProvider> other = SameBoxRange(targetRange);
+    const ComPtr<TextRangeProvider> other = SameBoxRange(targetRange);
     if (!other) return E_INVALIDARG;
     other->Validated();
     Endpoint(endpoint) = other->EndpointOf(targetEndpoint);

@@ -46,14 +46,14 @@ class TextRangeProvider final : public ComObject<ITextRangeProvider> {
   AccessibleText& Validated();
   // The range behind a pointer a client handed back, when it is one of ours
   // over the same box.
-  Reference<TextRangeProvider> SameBoxRange(ITextRangeProvider* range) const;
+  ComPtr<TextRangeProvider> SameBoxRange(ITextRangeProvider* range) const;
   std::size_t& Endpoint(TextPatternRangeEndpoint endpoint);
   std::size_t EndpointOf(TextPatternRangeEndpoint endpoint) const;
   // An endpoint moved past the other takes it along: the range becomes
   // empty there.
   void TakeOtherEndpointAlong(TextPatternRangeEndpoint moved);
 
-  Reference<ElementProvider> element_;
+  ComPtr<ElementProvider> element_;
   TextSpan span_;
 };
 
