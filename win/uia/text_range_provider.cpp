@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/reading_units.h"
+#include "core/shift_jis.h"
 #include "core/text_search.h"
 #include "win/uia/com_values.h"
 #include "win/uia/element_provider.h"
@@ -16,8 +17,6 @@
 
 namespace win::uia {
 namespace {
-
-constexpr UINT kCodePage = 932;
 
 // Under this identifier a range gives itself, so the ranges a client hands
 // back are known for ours. {6b1c5f0e-2d4a-4c59-9a3e-7f20b8d1c4a7}
@@ -36,10 +35,10 @@ bool CodePageNeedle(std::wstring_view wide, std::string& bytes) {
   if (wide.size() > INT_MAX / 2) return false;
   const int size = static_cast<int>(wide.size());
   BOOL lost = FALSE;
-  const int length = WideCharToMultiByte(kCodePage, 0, wide.data(), size, nullptr, 0, nullptr, &lost);
+  const int length = WideCharToMultiByte(trinoke::kShiftJisCodePage, 0, wide.data(), size, nullptr, 0, nullptr, &lost);
   if (length <= 0 || lost) return false;
   bytes.assign(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(kCodePage, 0, wide.data(), size, bytes.data(), length, nullptr, &lost);
+  WideCharToMultiByte(trinoke::kShiftJisCodePage, 0, wide.data(), size, bytes.data(), length, nullptr, &lost);
   return !lost;
 }
 
