@@ -182,27 +182,38 @@ void TZandrekform::LoadDayFile(const std::string& fileName, win::TMemo& memo) {
     // another editor: the file's bytes tell.
     const win::SystemCodePageConversion conversion;
     trinoke::DayFileText diary(conversion);
-    // The lines read before an error stay shown.
-    const trinoke::OnError showLinesRead([&diary, &memo] {
-      if (diary.LineCount() > 0) memo.AppendLines(diary.TakeText());
+    // A day refused as too large leaves its box empty.
+    bool refused = false;
+    const auto refuse = [&refused] {
+      refused = true;
+      throw trinoke::EFileTooLarge();
+    };
+    // The lines read before an error stay shown: whole diary lines only,
+    // never one whose end was not read. When even they cannot be shown, the
+    // box stays empty as it was cleared.
+    const trinoke::OnError showLinesRead([&diary, &memo, &refused] {
+      if (!refused && diary.LineCount() > 0) memo.AppendLines(diary.TakeText());
     });
     std::uint64_t bytesRead = 0;
     win::ReadFileInPieces(
         fileName,
-        [&diary, &bytesRead](std::string_view piece) {
+        [&diary, &bytesRead, &refuse](std::string_view piece) {
           // A file that grows while it is read is held to the same limit.
           bytesRead += piece.size();
-          if (bytesRead > kLargestDayFile) throw trinoke::EFileTooLarge();
-          return diary.Feed(piece);
+          if (bytesRead > kLargestDayFile) refuse();
+          const bool more = diary.Feed(piece);
+          if (diary.ShowingCost() > kLargestDayCost) refuse();
+          return more;
         },
-        [&diary](std::uint64_t size) {
-          if (size > kLargestDayFile) throw trinoke::EFileTooLarge();
+        [&diary, &refuse](std::uint64_t size) {
+          if (size > kLargestDayFile) refuse();
           // The text is about as long as the file (a file of CR-only lines
           // gains a byte a line): it grows in place then.
           if (win::faults::Strike(win::FaultPoint::DayText)) throw std::bad_alloc();
           diary.Reserve(static_cast<std::size_t>(size));
         });
     diary.Finish();
+    if (diary.ShowingCost() > kLargestDayCost) refuse();
     if (diary.LineCount() > 0) memo.AppendLines(diary.TakeText());
   }
   memo.CaretToStart();

@@ -55,6 +55,11 @@ class TZandrekform : public win::TForm {
 // of them fit in the memory of a small machine and are read and shown within
 // a moment (docs/BENCHMARKS.md).
 inline constexpr std::uint64_t kLargestDayFile = std::uint64_t{256} << 20;
+// The most a day shown may cost in memory, its text and its lines' layout
+// together (trinoke::DayFileText::ShowingCost): a day of prose at the
+// largest size passes, one of many short or empty lines is refused with the
+// same message before it is laid out, as soon as its reading passes it.
+inline constexpr std::uint64_t kLargestDayCost = kLargestDayFile + kLargestDayFile / 4;
 
 // The displayed day.
 extern trinoke::CalendarDate CurrentDate;

@@ -12,6 +12,21 @@ constexpr std::size_t kUtf8Chunk = 1 << 15;
 
 bool IsContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xc0) == 0x80; }
 
+// Where a chunk of the conversion that begins at `from` may end at or before
+// `end`, so that it reads as the whole text would: never inside a character
+// or a run the decoder takes as one. A byte that is not a continuation byte
+// always begins a decoder's step, and a lead byte takes at most the three
+// continuation bytes after it; so the chunk ends before the last such byte
+// among the three before `end` when `end` is a continuation byte, and at
+// `end` otherwise (a continuation byte with no lead within three bytes
+// before it stands alone, however long the run of them).
+std::size_t ChunkEnd(std::string_view text, std::size_t from, std::size_t end) {
+  if (end >= text.size() || !IsContinuationByte(text[end])) return end;
+  for (std::size_t back = 1; back <= 3 && end - back > from; ++back)
+    if (!IsContinuationByte(text[end - back])) return end - back;
+  return end;
+}
+
 }  // namespace
 
 bool DayFileText::Feed(std::string_view bytes) {
@@ -37,9 +52,12 @@ void DayFileText::Finish() {
     FeedUnits();
   }
   diary_.Finish();
+  // Converted before it is kept: when the room for the conversion cannot
+  // be had, no text is left behind in the file's bytes to be shown as it is.
+  std::string text = diary_.TakeText();
+  if (encoding_ == DayFileEncoding::kUtf8) ConvertUtf8InPlace(text);
+  text_ = std::move(text);
   finished_ = true;
-  text_ = diary_.TakeText();
-  if (encoding_ == DayFileEncoding::kUtf8) ConvertUtf8InPlace(text_);
 }
 
 std::string DayFileText::TakeText() {
@@ -106,10 +124,7 @@ void DayFileText::ConvertUtf8InPlace(std::string& text) {
   std::string grown;
   bool inPlace = true;
   while (read < size) {
-    std::size_t end = std::min(size, read + kUtf8Chunk);
-    // Chunks end between characters: a character has at most three
-    // continuation bytes.
-    for (std::size_t back = 0; back < 3 && end < size && end > read + 1 && IsContinuationByte(text[end]); ++back) --end;
+    const std::size_t end = ChunkEnd(text, read, std::min(size, read + kUtf8Chunk));
     const std::size_t count = DecodeUtf8(std::string_view(text).substr(read, end - read), units_.data());
     const std::u16string_view units(units_.data(), count);
     read = end;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "core/diary_text.h"
 #include "core/utf16_text.h"
 #include "core/utf8_text.h"
+#include "core/wrapped_text.h"
 
 namespace trinoke {
 
@@ -48,10 +50,17 @@ class DayFileText {
   // As DiaryTextBuilder::Reserve, with the file's size.
   void Reserve(std::size_t bytes) { diary_.Reserve(bytes); }
   std::size_t LineCount() const { return diary_.LineCount(); }
+  // What showing the text read so far would cost in memory: its bytes and
+  // each line's place in the text view's layout (kLayoutBytesPerLine). A
+  // file of empty lines costs fourteen bytes a byte.
+  std::uint64_t ShowingCost() const {
+    const std::size_t bytes = finished_ ? text_.size() : diary_.Text().size();
+    return std::uint64_t{bytes} + std::uint64_t{LineCount()} * kLayoutBytesPerLine;
+  }
   // The text in the code page, with CR LF between the lines; hands it over,
   // after which the object is done with. Before Finish (the reading failed
-  // part way) it is the text read so far, in the encoding the bytes so far
-  // point to.
+  // part way) it is the lines ended so far, in the encoding the bytes so
+  // far point to; the line being read is left out.
   std::string TakeText();
   // The file's encoding, once finished.
   DayFileEncoding Encoding() const { return encoding_; }

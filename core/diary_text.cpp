@@ -54,6 +54,19 @@ bool DiaryTextBuilder::Feed(std::string_view bytes) {
       position = crLfText_ ? TakeWholeCrLfLines(position, end) : TakeWholeCrLines(position, end);
       if (position == end) break;
     }
+    if (!lineOpen_) {
+      const char* const after = SkipCommentLines(position, end);
+      if (after != position) {
+        position = after;
+        if (position == end) {
+          // The LF that may belong to the last one's line end comes with
+          // the next bytes.
+          afterCr_ = endOfText == nullptr && position[-1] == kCr;
+          break;
+        }
+        continue;
+      }
+    }
     const char* const cr = Find(position, end, kCr);
     if (cr == nullptr) {
       Append(position, end);
@@ -87,6 +100,34 @@ void DiaryTextBuilder::Finish() {
   // empty), which adds no line of its own.
   if (!ended_ && lineOpen_) EndLine();
   afterCr_ = false;
+}
+
+std::string DiaryTextBuilder::TakeText() {
+  if (lineOpen_) {
+    // Shrinking gives back nothing and cannot fail.
+    text_.resize(lineCount_ > 0 ? lineStart_ - 2 : lineStart_);
+    lineOpen_ = false;
+  }
+  return std::move(text_);
+}
+
+const char* DiaryTextBuilder::SkipCommentLines(const char* begin, const char* end) {
+  // Comment lines that end in these bytes are passed over, not copied in
+  // and taken out again: a file of comments costs a scan. Their line ends
+  // are mostly a few bytes on, where a byte loop beats a library call.
+  const char* position = begin;
+  while (end - position >= 3 && position[0] == '/' && position[1] == '/') {
+    const char* cr = position + 2;
+    const char* const near = std::min(end, position + 32);
+    while (cr != near && *cr != kCr) ++cr;
+    if (cr == near) cr = Find(near, end, kCr);
+    if (cr == nullptr || cr == end) break;  // the line goes on in the next bytes
+    position = cr + 1;
+    if (position == end) break;
+    crLfText_ = *position == kLf;
+    if (crLfText_) ++position;
+  }
+  return position;
 }
 
 const char* DiaryTextBuilder::TakeWholeCrLfLines(const char* begin, const char* end) {

@@ -33,15 +33,19 @@ class DiaryTextBuilder {
   // memory that is never written is never touched either.
   void Reserve(std::size_t bytes) { text_.reserve(bytes + bytes / 8 + 2); }
 
-  // The diary lines completed so far, joined by CR LF (no trailing line end).
-  // A NUL byte is shown as a blank, so it can neither hide the rest of its
-  // line nor join it to the next in a text control.
+  // The diary lines, joined by CR LF (no trailing line end), once the file
+  // has ended (Finish). A NUL byte is shown as a blank, so it can neither
+  // hide the rest of its line nor join it to the next in a text control.
   const std::string& Text() const { return text_; }
   // Hands the text over without a copy; the builder is done with then.
-  std::string TakeText() { return std::move(text_); }
+  // Before Finish (the reading failed part way) it is the lines ended so
+  // far: a line whose end has not been read may still turn out a comment or
+  // the end mark, so it is never shown.
+  std::string TakeText();
   std::size_t LineCount() const { return lineCount_; }
 
  private:
+  const char* SkipCommentLines(const char* begin, const char* end);
   const char* TakeWholeCrLfLines(const char* begin, const char* end);
   const char* TakeWholeCrLines(const char* begin, const char* end);
   void Append(const char* begin, const char* end);

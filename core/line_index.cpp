@@ -14,6 +14,11 @@ void LineIndex::Assign(std::string_view text) {
 
 void LineIndex::Extend(std::string_view text, std::size_t oldSize) { Scan(text, oldSize > 0 ? oldSize - 1 : 0); }
 
+void LineIndex::Truncate(std::size_t count, std::size_t size) noexcept {
+  starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(count), starts_.end());
+  size_ = size;
+}
+
 void LineIndex::Scan(std::string_view text, std::size_t from) {
   if (text.size() > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("text too long to show");
   size_ = text.size();

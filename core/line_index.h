@@ -19,6 +19,10 @@ class LineIndex {
   // pair with an LF that came with the new bytes).
   void Extend(std::string_view text, std::size_t oldSize);
 
+  // Back to the first count lines of a text of size bytes, as before an
+  // Extend that failed.
+  void Truncate(std::size_t count, std::size_t size) noexcept;
+
   std::size_t Count() const { return starts_.size(); }
   std::size_t Start(std::size_t line) const { return starts_[line]; }
   // Just before the line's CR LF.

@@ -19,19 +19,41 @@ constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
 }  // namespace
 
 void WrappedText::SetText(std::string text) {
-  text_ = std::move(text);
-  lines_.Assign(text_);
+  // The new text's index, estimates and tree are built aside and only then
+  // swapped in: memory that runs out part way leaves the old text and its
+  // layout as they were, never a line table longer than its counts.
+  LineIndex lines;
+  lines.Assign(text);
+  std::vector<std::uint32_t> counts(lines.Count());
+  std::vector<bool> exact(lines.Count(), false);
+  std::vector<std::uint32_t> tree(lines.Count() + 1);
+  text_.swap(text);
+  std::swap(lines_, lines);
+  counts_.swap(counts);
+  exact_.swap(exact);
+  tree_.swap(tree);
   ResetLayout();
 }
 
 void WrappedText::Append(std::string_view more) {
   if (more.empty()) return;
   const std::size_t oldSize = text_.size();
-  const std::size_t oldLast = lines_.Count() - 1;
+  const std::size_t oldCount = lines_.Count();
   text_.append(more);
-  lines_.Extend(text_, oldSize);
+  try {
+    lines_.Extend(text_, oldSize);
+    // Room for the new lines' counts first: what follows allocates nothing.
+    counts_.reserve(lines_.Count());
+    exact_.reserve(lines_.Count());
+    tree_.reserve(lines_.Count() + 1);
+  } catch (...) {
+    lines_.Truncate(oldCount, oldSize);
+    text_.resize(oldSize);
+    throw;
+  }
+  const std::size_t oldLast = oldCount - 1;
   ResetLine(oldLast);
-  for (std::size_t line = oldLast + 1; line < lines_.Count(); ++line) {
+  for (std::size_t line = oldCount; line < lines_.Count(); ++line) {
     counts_.push_back(static_cast<std::uint32_t>(Estimate(lines_.End(line) - lines_.Start(line))));
     exact_.push_back(false);
   }
@@ -47,11 +69,11 @@ void WrappedText::SetLayout(CharacterWidths* widths, int wrapWidth, int averageW
 }
 
 void WrappedText::ResetLayout() {
-  const std::size_t count = lines_.Count();
-  counts_.resize(count);
-  for (std::size_t line = 0; line < count; ++line)
+  // The counts, marks and tree already have a place for every line, so
+  // nothing here allocates.
+  for (std::size_t line = 0; line < counts_.size(); ++line)
     counts_[line] = static_cast<std::uint32_t>(Estimate(lines_.End(line) - lines_.Start(line)));
-  exact_.assign(count, false);
+  std::fill(exact_.begin(), exact_.end(), false);
   exactPrefix_ = 0;
   rows_.clear();
   BuildTree();
@@ -94,8 +116,12 @@ const WrappedText::LineRows* WrappedText::LayOut(std::size_t line, std::size_t r
     else
       rows.starts.push_back(next);
   }
-  exact_[line] = rows.complete;
-  SetCount(line, rows.complete ? rows.starts.size() : rows.starts.size() - 1 + Estimate(end - rows.starts.back()));
+  // A line counted exactly once stays exact when it is forgotten and then
+  // laid out again in part: the counts before exactPrefix_ depend on it.
+  if (!exact_[line]) {
+    exact_[line] = rows.complete;
+    SetCount(line, rows.complete ? rows.starts.size() : rows.starts.size() - 1 + Estimate(end - rows.starts.back()));
+  }
   return &rows;
 }
 
@@ -263,7 +289,7 @@ void WrappedText::AddToCount(std::size_t line, std::int64_t delta) {
 
 void WrappedText::BuildTree() {
   const std::size_t n = counts_.size();
-  tree_.assign(n + 1, 0);
+  tree_.assign(n + 1, 0);  // within the room SetText and Append made
   for (std::size_t i = 1; i <= n; ++i) {
     tree_[i] += counts_[i - 1];
     const std::size_t parent = i + (i & (~i + 1));

@@ -13,6 +13,12 @@
 
 namespace trinoke {
 
+// What a text line costs the layout in memory beside its bytes: its start
+// in the line index, its count of display lines, its node of the tree over
+// the counts (four bytes each) and its mark of an exact count, rounded up.
+// A text of many short lines costs more here than in its bytes.
+inline constexpr std::size_t kLayoutBytesPerLine = 13;
+
 // A display line: the row-th display line of text line `line`.
 struct RowPosition {
   std::size_t line = 0;
@@ -34,6 +40,8 @@ class WrappedText {
   const std::string& Text() const { return text_; }
   const LineIndex& Lines() const { return lines_; }
 
+  // Each changes the text, its line index and its layout together, or, when
+  // memory runs out, none of them.
   void SetText(std::string text);
   void Append(std::string_view more);
 
@@ -99,9 +107,11 @@ class WrappedText {
   int wrapWidth_ = 1;
   int averageWidth_ = 1;
 
-  std::vector<std::uint32_t> counts_;  // display lines of each text line, estimated or exact
-  std::vector<bool> exact_;
-  std::vector<std::uint32_t> tree_;
+  // Display lines of each text line, estimated or exact; the empty text
+  // has one line of one display line.
+  std::vector<std::uint32_t> counts_{1};
+  std::vector<bool> exact_{false};
+  std::vector<std::uint32_t> tree_{0, 1};
   std::size_t exactPrefix_ = 0;  // the lines before this are all exact
   // The display line starts of text lines of more than one display line;
   // lines far from where the view looks are forgotten and laid out again

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/zandrek1.h"
+#include "core/exceptions.h"
 #include "tests/app/app_fixture.h"
 #include "win/base/win32.h"
 
@@ -93,6 +94,42 @@ TEST_F(DayFile, LargeFileIsShownWhole) {
   const std::string text = form.Memo1->Text();
   ASSERT_EQ(text.size(), shown.size());
   EXPECT_TRUE(text == shown);
+}
+
+TEST_F(DayFile, DayCostingMoreThanItsBytesIsRefusedAndTheOtherRowsAreShown) {
+  // Each line costs the layout beside its bytes: a day of a line a byte or
+  // two passes the limit on memory long before the limit on size.
+  struct CostCase {
+    const char* name;
+    std::string pattern;  // repeated to the size
+    std::size_t bytes;
+    bool utf16;
+    bool refused;
+  };
+  const CostCase cases[] = {
+      {"CR only, 24 MB", "\r", 24u << 20, false, true},
+      {"a letter and a CR, 44 MB", "a\r", 44u << 20, false, true},
+      {"UTF-16 CR only, 48 MB", "\r\0"s, 48u << 20, true, true},
+      {"CR only, 12 MB", "\r", 12u << 20, false, false},
+  };
+  for (const CostCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string file = c.utf16 ? "\xff\xfe" : "";
+    while (file.size() < c.bytes) file += c.pattern;
+    WriteDay("20240305", "today");
+    WriteDay("20230305", file);
+    WriteDay("20220305", "two years before");
+    TZandrekform form(Today({2024, 3, 5}));
+    if (c.refused) {
+      EXPECT_THROW(form.RunCreateEvent(), trinoke::EFileTooLarge);
+      EXPECT_EQ(form.Memo2->Text(), "");
+    } else {
+      form.RunCreateEvent();
+      EXPECT_EQ(form.Memo2->Text().size(), 2 * c.bytes - 2);  // each CR shown as CR LF, the last as none
+    }
+    EXPECT_EQ(form.Memo1->Text(), "today");
+    EXPECT_EQ(form.Memo3->Text(), "two years before");
+  }
 }
 
 TEST_F(DayFile, TextBoxShowsItsFirstLineAfterFilling) {

@@ -22,8 +22,8 @@ class TableConversion final : public CodePageConversion {
  public:
   std::size_t Utf16ToCodePage(std::u16string_view units, char* bytes) const override {
     static const std::map<char16_t, std::string> kShiftJis = {
-        {u'日', "\x93\xfa"}, {u'記', "\x8b\x4c"}, {u'晴', "\x90\xb0"},
-        {u'れ', "\x82\xea"}, {u'ｱ', "\xb1"},      {u'・', "\x81\x45"},
+        {u'日', "\x93\xfa"}, {u'記', "\x8b\x4c"}, {u'晴', "\x90\xb0"}, {u'れ', "\x82\xea"},
+        {u'ｱ', "\xb1"},      {u'・', "\x81\x45"}, {u'ぁ', "\x82\x9f"},
     };
     std::size_t written = 0;
     for (const char16_t unit : units) {
@@ -221,26 +221,79 @@ TEST(DayFileText, ConvertsLongUtf8TextWhole) {
   }
 }
 
+// Where a chunk of the conversion ends, whatever bytes lie around it: the
+// text must read as if it were converted in one go. The cut falls after
+// 32,768 bytes of text; the runs of continuation bytes are longer than any
+// character, so stepping back over them can never find where it began.
+TEST(DayFileText, ConvertsUtf8AcrossEveryChunkEndAsIfInOneGo) {
+  const TableConversion conversion;
+  const std::string tails[] = {
+      "\xe3\x81\x81\x80\x80",  // ぁ and two stray bytes
+      "\xe3\x81\x81\x80\x80\x80\x80\x80",
+      "\xc3\xa9\x80\x80\x80\x80",
+      "\xf0\x9f\x98\x80\x80\x80",
+      "\x80\x80\x80\x80\x80\xe3\x81\x81",
+      "\xe3\x81\xe3\x81\x81",
+      "\xf0\x9f\x98\xe3\x81\x81\x80",
+  };
+  for (const std::string& tail : tails) {
+    for (std::size_t letters = 32760; letters <= 32770; ++letters) {
+      const std::string content = std::string(letters, 'a') + tail + "b";
+      SCOPED_TRACE(testing::PrintToString(tail) + " after " + std::to_string(letters) + " letters");
+      std::u16string units(content.size(), u'\0');
+      units.resize(DecodeUtf8(content, units.data()));
+      std::string whole(2 * units.size(), '\0');
+      whole.resize(conversion.Utf16ToCodePage(units, whole.data()));
+
+      DayFileText text(conversion);
+      text.Feed(kUtf8Mark + content);
+      text.Finish();
+      EXPECT_TRUE(text.TakeText() == whole);  // not EXPECT_EQ: a failure would print 32 KB
+    }
+  }
+  // The file that lost its ぁ: 32,764 letters, ぁ, then two stray bytes.
+  DayFileText text(conversion);
+  text.Feed(kUtf8Mark + std::string(32764, 'a') + "\xe3\x81\x81\x80\x80");
+  text.Finish();
+  const std::string shown = text.TakeText();
+  EXPECT_EQ(shown.substr(32764), "\x82\x9f"s + kNoForm + kNoForm);
+}
+
 // When the reading fails part way, the lines read so far are shown in the
-// encoding the bytes so far point to.
+// encoding the bytes so far point to; a line not yet ended is left out, for
+// what comes next may still make it a comment or the end mark, or it may be
+// one already.
 TEST(DayFileText, TextReadSoFarWhenTheFileCannotBeReadToTheEnd) {
   const TableConversion conversion;
   struct PartCase {
     const char* name;
     std::string bytes;
     std::string shown;
+    std::size_t lines;
   };
   const PartCase cases[] = {
-      {"Shift-JIS", kShiftJis + "\r\n", kShiftJis},
-      {"UTF-8", kUtf8 + "\r\n", kShiftJis},
-      {"UTF-16", kUtf16LeMark + kUtf16Le + "\r\0\n\0"s, kShiftJis},
+      {"Shift-JIS", kShiftJis + "\r\n", kShiftJis, 2},
+      {"UTF-8", kUtf8 + "\r\n", kShiftJis, 2},
+      {"UTF-16", kUtf16LeMark + kUtf16Le + "\r\0\n\0"s, kShiftJis, 2},
+      {"Shift-JIS, a comment not yet ended", kShiftJis + "\r\n//hidden", kShiftJis, 2},
+      {"Shift-JIS, the end mark not yet ended", kShiftJis + "\r\n---", kShiftJis, 2},
+      {"Shift-JIS, a line not yet ended", kShiftJis + "\r\n/", kShiftJis, 2},
+      {"Shift-JIS, a first line not yet ended", "//hidden", "", 0},
+      {"Shift-JIS, after a CR", kShiftJis + "\r", kShiftJis, 2},
+      {"UTF-8, a comment not yet ended", kUtf8 + "\r\n//" + kUtf8, kShiftJis, 2},
+      {"UTF-16, a comment not yet ended", kUtf16LeMark + kUtf16Le + "\r\0\n\0"s + Utf16("//hidden", false), kShiftJis,
+       2},
+      {"UTF-16, CR-only lines and the end mark not yet ended", kUtf16BeMark + Utf16("a\rb\r---", true), "a\r\nb", 2},
   };
   for (const PartCase& c : cases) {
     SCOPED_TRACE(c.name);
-    DayFileText text(conversion);
-    text.Feed(c.bytes);
-    EXPECT_EQ(text.LineCount(), 2u);
-    EXPECT_EQ(text.TakeText(), c.shown);
+    for (const Feeding& feeding : kFeedings) {
+      SCOPED_TRACE(feeding.name);
+      DayFileText text(conversion);
+      FeedInPieces(text, c.bytes, feeding);
+      EXPECT_EQ(text.LineCount(), c.lines);
+      EXPECT_EQ(text.TakeText(), c.shown);
+    }
   }
 }
 

@@ -230,6 +230,46 @@ TEST_F(WrappedTextTest, ForgottenLinesAreLaidOutAgainAlike) {
   EXPECT_EQ(wrapped_.RowEnd({4500, 0}), 4500u * 10 + 5);
 }
 
+TEST_F(WrappedTextTest, ExactCountsStayWhenForgottenLinesAreLaidOutAgainInPart) {
+  // 6,000 lines of ten display lines each, where the average width guesses
+  // twelve: once all are counted, lines forgotten far from where the view
+  // looks and then laid out only in part must not turn back into estimates
+  // under an exact count.
+  std::string line;
+  for (int i = 0; i < 20; ++i) line += "ab ";
+  std::string text;
+  for (int i = 0; i < 6000; ++i) text += (i > 0 ? "\r\n" : "") + line;
+  const std::vector<FlatRow> flat = FlatLayout(text);
+  ASSERT_EQ(flat.size(), 60000u);
+  Show(text);
+  ASSERT_EQ(wrapped_.ExactRows(), 60000u);
+  std::mt19937 random(11);
+  for (int ask = 0; ask < 300; ++ask) {
+    const FlatRow& row = flat[random() % flat.size()];
+    SCOPED_TRACE("ask " + std::to_string(ask) + " at row " + std::to_string(&row - flat.data()));
+    switch (ask % 4) {
+      case 0:
+        ASSERT_EQ(wrapped_.RowStart(row.position), row.start);
+        break;
+      case 1:
+        ASSERT_EQ(wrapped_.RowOf(row.start), row.position);
+        break;
+      case 2:
+        ASSERT_EQ(wrapped_.RowEnd(row.position), row.end);
+        break;
+      default:
+        ASSERT_EQ(wrapped_.Move(wrapped_.First(), &row - flat.data()), row.position);
+        break;
+    }
+    ASSERT_EQ(wrapped_.ExactRows(), 60000u);
+    ASSERT_EQ(wrapped_.EstimatedRows(), 60000u);
+    ASSERT_EQ(wrapped_.ExactIndex({2000, 0}), 20000u);
+    RowPosition position;
+    ASSERT_TRUE(wrapped_.AtExactIndex(19999, position));
+    ASSERT_EQ(position, (RowPosition{1999, 9}));
+  }
+}
+
 TEST_F(WrappedTextTest, AppendingIsLikeSettingTheWholeText) {
   struct Row {
     const char* name;

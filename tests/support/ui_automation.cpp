@@ -141,12 +141,13 @@ BOOL WINAPI EventRecorder::Listening() {
 }
 
 HRESULT WINAPI EventRecorder::Raise(IRawElementProviderSimple* element, EVENTID id) {
-  recording->events_.push_back({element, id, 0, {}});
+  if (recording->recording_) recording->events_.push_back({element, id, 0, {}});
   return S_OK;
 }
 
 HRESULT WINAPI EventRecorder::RaisePropertyChanged(IRawElementProviderSimple* element, PROPERTYID property, VARIANT,
                                                    VARIANT now) {
+  if (!recording->recording_) return S_OK;
   std::wstring value;
   if (now.vt == VT_BSTR && now.bstrVal != nullptr) value.assign(now.bstrVal, Functions().sysStringLen(now.bstrVal));
   // UIA_AutomationPropertyChangedEventId

@@ -44,6 +44,10 @@ class EventRecorder {
     std::wstring value;   // the new value of a text property
   };
   void SetListening(bool listening) { listening_ = listening; }
+  // Off: the events are taken and dropped, as the system drops those no
+  // client wants, and the recorder allocates nothing (a sweep of failing
+  // allocations then fails only the program's own).
+  void SetRecording(bool recording) { recording_ = recording; }
   const std::vector<Event>& Events() const { return events_; }
   int Count(int id, IRawElementProviderSimple* element = nullptr) const;
   void Clear() { events_.clear(); }
@@ -58,6 +62,7 @@ class EventRecorder {
 
   win::uia::SystemFunctions real_;
   bool listening_;
+  bool recording_ = true;
   int questions_ = 0;
   std::vector<Event> events_;
 };

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "win/base/win32.h"
@@ -51,10 +52,11 @@ void ArmFromEnvironment() {
     const char* name;
     FaultPoint point;
   };
-  static constexpr Named kNames[] = {{"gdi", FaultPoint::GdiObject},
-                                     {"window", FaultPoint::Window},
-                                     {"daytext", FaultPoint::DayText},
-                                     {"read", FaultPoint::FileRead}};
+  static constexpr Named kNames[] = {{"gdi", FaultPoint::GdiObject},      {"window", FaultPoint::Window},
+                                     {"daytext", FaultPoint::DayText},    {"read", FaultPoint::FileRead},
+                                     {"open", FaultPoint::FileOpen},      {"size", FaultPoint::FileSize},
+                                     {"close", FaultPoint::FileClose},    {"registry", FaultPoint::RegistryKey},
+                                     {"codec", FaultPoint::PictureCodec}, {"memory", FaultPoint::Memory}};
   char* rest = nullptr;
   const char* name = strtok_s(text, " ", &rest);
   const char* nth = strtok_s(nullptr, " ", &rest);
@@ -68,5 +70,24 @@ void ArmFromEnvironment() {
 }
 
 }  // namespace win::faults
+
+// Every allocation of an instrumented program is a call at the Memory
+// point. The library's nothrow, sized and array forms come through these.
+namespace {
+
+void* Allocate(std::size_t size) {
+  if (win::faults::Strike(win::FaultPoint::Memory)) throw std::bad_alloc();
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 
 #endif

@@ -7,12 +7,20 @@ namespace win {
 // leaves the program working.
 enum class FaultPoint {
   None,
-  GdiObject,  // a GDI object, memory DC or icon comes out empty
-  Window,     // CreateWindowEx fails
-  DayText,    // the memory for a day's text cannot be had
-  FileRead,   // ReadFile fails
+  GdiObject,     // a GDI object, memory DC or icon comes out empty
+  Window,        // CreateWindowEx fails
+  DayText,       // the memory for a day's text cannot be had
+  FileRead,      // ReadFile fails
+  FileOpen,      // CreateFile fails
+  FileSize,      // GetFileSizeEx fails
+  FileClose,     // CloseHandle fails (the file is closed all the same)
+  RegistryKey,   // a registry key cannot be opened or made
+  PictureCodec,  // an object of the imaging codecs (WIC) is not given
+  Memory,        // operator new throws std::bad_alloc: every allocation of
+                 // the program, the text's layout and the screen readers'
+                 // provider included
 };
-inline constexpr int kFaultPoints = 5;
+inline constexpr int kFaultPoints = 11;
 
 namespace faults {
 
@@ -27,7 +35,8 @@ long Calls(FaultPoint point);
 // Whether the armed fault has struck.
 bool Struck();
 // Arms a fault from the variable TRINOKE_FAULT ("gdi 3", "window 1",
-// "daytext 2", "read 1"), with an optional marker file created when it
+// "daytext 2", "read 1", "open 1", "size 1", "close 1", "registry 2",
+// "codec 1", "memory 500"), with an optional marker file created when it
 // strikes. Only an instrumented exe reads it.
 void ArmFromEnvironment();
 #else

@@ -150,7 +150,7 @@ using GdiObjectTraits = NullEmptyTraits<Object, HandleKind::GdiObject, FaultPoin
 struct FileTraits {
   using Type = HANDLE;
   static constexpr HandleKind kKind = HandleKind::File;
-  static constexpr FaultPoint kFaultPoint = FaultPoint::None;
+  static constexpr FaultPoint kFaultPoint = FaultPoint::FileOpen;
   static Type Empty() { return INVALID_HANDLE_VALUE; }
   static bool IsNone(Type file) { return file == nullptr; }
   static bool Delete(Type file) { return CloseHandle(file) != FALSE; }
@@ -161,7 +161,7 @@ using OwnedBrush = Handle<GdiObjectTraits<HBRUSH>>;
 using OwnedBitmap = Handle<GdiObjectTraits<HBITMAP>>;
 using OwnedMemoryDc = Handle<NullEmptyTraits<HDC, HandleKind::MemoryDc, FaultPoint::GdiObject, &DeleteMemoryDc>>;
 using OwnedIcon = Handle<NullEmptyTraits<HICON, HandleKind::Icon, FaultPoint::GdiObject, &DeleteIcon>>;
-using OwnedKey = Handle<NullEmptyTraits<HKEY, HandleKind::RegistryKey, FaultPoint::None, &CloseKey>>;
+using OwnedKey = Handle<NullEmptyTraits<HKEY, HandleKind::RegistryKey, FaultPoint::RegistryKey, &CloseKey>>;
 using OwnedFile = Handle<FileTraits>;
 // Memory for the clipboard, until SetClipboardData takes it (Release).
 using OwnedGlobalMemory =

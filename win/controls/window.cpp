@@ -1,6 +1,7 @@
 #include "win/controls/window.h"
 
 #include <exception>
+#include <utility>
 
 #include "core/exceptions.h"
 #include "core/texts.h"
@@ -57,9 +58,15 @@ void Window::CreateOwnClassWindow(const char* className, DWORD exStyle, DWORD st
   ownClass_ = true;
   // The handle arrives at WM_NCCREATE; a window that fails later in its
   // creation has been destroyed again by then.
-  if (CreateWindowOrFail(exStyle, className, text, style, bounds, parent, nullptr, this) == nullptr ||
-      handle_ == nullptr)
-    throw trinoke::Exception(trinoke::texts::kWindowNotCreated);
+  creating_ = true;
+  creationError_ = nullptr;
+  const HWND made = CreateWindowOrFail(exStyle, className, text, style, bounds, parent, nullptr, this);
+  creating_ = false;
+  if (creationError_) {
+    // A window made all the same goes with the error (its destructor).
+    std::rethrow_exception(std::exchange(creationError_, nullptr));
+  }
+  if (made == nullptr || handle_ == nullptr) throw trinoke::Exception(trinoke::texts::kWindowNotCreated);
 }
 
 void Window::CreateSystemControl(const char* className, DWORD exStyle, DWORD style, const RECT& bounds, HWND parent,
@@ -98,6 +105,13 @@ LRESULT CALLBACK Window::StaticWindowProc(HWND handle, UINT message, WPARAM wPar
   try {
     return window->HandleMessage(message, wParam, lParam);
   } catch (...) {
+    if (window->creating_) {
+      // The creation fails (at WM_NCCREATE or WM_CREATE) and its creator
+      // reports the first error.
+      if (!window->creationError_) window->creationError_ = std::current_exception();
+      if (message == WM_NCCREATE) return FALSE;
+      return message == WM_CREATE ? -1 : 0;
+    }
     // A paint that failed before it validated its area would be asked for
     // again at once, and fail again, with a new box each time.
     if (message == WM_PAINT) ValidateRect(handle, nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+
 #include "win/base/win32.h"
 
 namespace win {
@@ -39,6 +41,11 @@ class Window {
 
   HWND handle_ = nullptr;
   bool ownClass_ = false;
+  // While CreateWindowEx runs: an error in a message of the creation is
+  // carried out to the one who creates the window, who reports it once,
+  // instead of being reported there and then as a window not made.
+  bool creating_ = false;
+  std::exception_ptr creationError_;
 };
 
 }  // namespace win

@@ -72,7 +72,9 @@ void ReadFileInPieces(const std::string& path, const std::function<bool(std::str
                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file) throw trinoke::EInOutError(GetLastError());
   LARGE_INTEGER size{};
-  if (sized && GetFileSizeEx(file.Get(), &size)) sized(static_cast<std::uint64_t>(size.QuadPart));
+  // Without its size the file is read all the same, growing as it comes.
+  if (sized && !faults::Strike(FaultPoint::FileSize) && GetFileSizeEx(file.Get(), &size))
+    sized(static_cast<std::uint64_t>(size.QuadPart));
   std::vector<char> piece(kPieceSize);
   for (;;) {
     DWORD read = 0;
@@ -81,7 +83,12 @@ void ReadFileInPieces(const std::string& path, const std::function<bool(std::str
     if (!consume(std::string_view(piece.data(), read))) break;
   }
   // A failed close is reported too, which a destructor could not do.
-  if (!file.Close()) throw trinoke::EInOutError(GetLastError());
+  const bool closed = file.Close();
+  if (faults::Strike(FaultPoint::FileClose)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    throw trinoke::EInOutError(GetLastError());
+  }
+  if (!closed) throw trinoke::EInOutError(GetLastError());
 }
 
 }  // namespace win

@@ -3,6 +3,7 @@
 #include <wincodec.h>
 
 #include "win/base/com_ptr.h"
+#include "win/base/fault_injection.h"
 #include "win/base/handle.h"
 #include "win/base/scoped_calls.h"
 #include "win/base/system_function.h"
@@ -13,6 +14,12 @@ namespace {
 
 // Decodes the first frame of a picture file into a 32-bit DIB section; none
 // when the system has no decoder for it or cannot make the bitmap.
+// In the tests' build each object asked of the codecs can be made to fail
+// as if the codec had refused it; what it gave is released by its holder.
+HRESULT Given(HRESULT result) {
+  return SUCCEEDED(result) && faults::Strike(FaultPoint::PictureCodec) ? E_OUTOFMEMORY : result;
+}
+
 OwnedBitmap DecodePicture(const std::string& fileName) {
   static auto* const createInstance =
       SystemFunction<HRESULT WINAPI(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*)>("ole32.dll", "CoCreateInstance");
@@ -32,12 +39,12 @@ OwnedBitmap DecodePicture(const std::string& fileName) {
   ComPtr<IWICBitmapSource> converted;
   UINT width = 0;
   UINT height = 0;
-  if (FAILED(createInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                            factory.Out())) ||
-      FAILED(factory->CreateDecoderFromFilename(Widen(fileName).c_str(), nullptr, GENERIC_READ,
-                                                WICDecodeMetadataCacheOnDemand, decoder.Out())) ||
-      FAILED(decoder->GetFrame(0, frame.Out())) ||
-      FAILED(convert(GUID_WICPixelFormat32bppBGR, frame.Get(), converted.Out())) ||
+  if (FAILED(Given(createInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                  factory.Out()))) ||
+      FAILED(Given(factory->CreateDecoderFromFilename(Widen(fileName).c_str(), nullptr, GENERIC_READ,
+                                                      WICDecodeMetadataCacheOnDemand, decoder.Out()))) ||
+      FAILED(Given(decoder->GetFrame(0, frame.Out()))) ||
+      FAILED(Given(convert(GUID_WICPixelFormat32bppBGR, frame.Get(), converted.Out()))) ||
       FAILED(converted->GetSize(&width, &height)) || width == 0 || height == 0 || width > 16384 || height > 16384)
     return OwnedBitmap();
 
