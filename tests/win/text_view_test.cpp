@@ -404,6 +404,41 @@ TEST_F(TextViewTest, KeysMoveTheCaretAndScrollTheText) {
   EXPECT_EQ(FirstVisible(), 0);
 }
 
+// Up and Down keep the column they aim at only while they repeat: after
+// Ctrl+A or the menu's Select All they aim from where the caret is.
+TEST_F(TextViewTest, UpAndDownAimAfreshAfterSelectAll) {
+  if (UsesSystemEdit()) GTEST_SKIP() << "Wine's EDIT knows no Ctrl+A";
+  const std::string text = "abcdefghij\r\nabcdefghij\r\nabc";
+  const auto length = static_cast<DWORD>(text.size());
+  Show(text);
+  ASSERT_NO_FATAL_FAILURE(Activate());
+  struct Row {
+    const char* name;
+    void (*selectAll)(HWND);
+  };
+  const std::vector<Row> rows = {
+      {"Ctrl+A", [](HWND) { Press('A', kControl); }},
+      {"the context menu's Select All",
+       [](HWND memo) {
+         // Its mnemonic, waiting in the queue when the menu opens; the
+         // Escapes close a menu that did not take it.
+         Press('A');
+         Press(VK_ESCAPE);
+         SendMessageA(memo, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(memo), -1);
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Send(EM_SETSEL, 8, 8);
+    Press(VK_DOWN);
+    ASSERT_TRUE(PumpUntil([&] { return SelectionIs(20, 20); })) << Selection().first << "-" << Selection().second;
+    row.selectAll(Memo());
+    ASSERT_TRUE(PumpUntil([&] { return SelectionIs(0, length); })) << Selection().first << "-" << Selection().second;
+    Press(VK_UP);
+    EXPECT_TRUE(PumpUntil([&] { return SelectionIs(15, 15); })) << Selection().first << "-" << Selection().second;
+  }
+}
+
 TEST_F(TextViewTest, CtrlAThenCtrlCPutsTheWholeTextOnTheClipboard) {
   const std::string text = std::string(kFineDay) + "\r\nsecond line\r\n\x8eU\x95\xe0";  // 晴れ / second line / 散歩
   Show(text);
@@ -740,6 +775,36 @@ TEST_F(TextViewScrollingTest, DragPastAnEdgeScrollsWhileTheButtonIsHeldAndSelect
   EXPECT_EQ(FirstVisible(), stopped) << "a move after the button went up is no drag";
   EXPECT_EQ(Selection().second, anchor);
   EXPECT_EQ(Send(EM_LINEFROMCHAR, Selection().first), 0);
+}
+
+TEST_F(TextViewScrollingTest, ADragThatLosesTheFocusOrTheCaptureStopsScrolling) {
+  const struct {
+    const char* name;
+    void (*takeAway)(HWND memo, HWND other);
+  } rows[] = {
+      {"the focus to the other box", [](HWND, HWND other) { SetFocus(other); }},
+      {"the capture to another window", [](HWND, HWND other) { SetCapture(other); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Show(Numbered(300));
+    ASSERT_NO_FATAL_FAILURE(Activate());
+    const RECT client = Client();
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 5));
+    Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20, client.bottom + 30));
+    ASSERT_TRUE(PumpUntil([&] { return FirstVisible() >= 3; })) << FirstVisible();
+    row.takeAway(Memo(), other_.Handle());
+    ReleaseCapture();
+    test_support::PumpPending();
+    const LRESULT stopped = FirstVisible();
+    // A tick of the drag's timer still on its way scrolls no further.
+    Send(WM_TIMER, 1);
+    test_support::PumpPending();
+    EXPECT_EQ(FirstVisible(), stopped);
+    Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20, client.bottom + 30));
+    Send(WM_TIMER, 1);
+    EXPECT_EQ(FirstVisible(), stopped) << "a move after the drag ended is no drag";
+  }
 }
 
 // ---- painting when the system is short of GDI objects ---------------------------

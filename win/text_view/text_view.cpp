@@ -1,12 +1,11 @@
 #include "win/text_view/text_view.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <utility>
 
 #include "win/base/scoped_calls.h"
-#include "win/system/code_page_glyphs.h"
+#include "win/system/clipboard.h"
 
 namespace win {
 
@@ -17,38 +16,30 @@ TextView::~TextView() { Destroy(); }
 // ---- text --------------------------------------------------------------
 
 void TextView::SetText(std::string text) {
-  const bool caretMoved = anchor_ != 0 || caret_ != 0;
-  wrapped_.SetText(std::move(text));
-  anchor_ = caret_ = 0;
-  caretAfterWrap_ = false;
-  goalX_ = -1;
-  top_ = {};
-  ScrollTo(top_);
-  Redraw();
+  const bool caretMoved = model_.SetText(std::move(text));
+  scroller_.SetTop({});
+  ScrollTo(Top());
+  surface_.Redraw();
   accessible_.TextChanged();
   if (caretMoved) accessible_.SelectionChanged();
 }
 
 void TextView::Append(std::string_view more) {
   // The display lines before the end stay as they were, and so does the top.
-  wrapped_.Append(more);
-  ScrollTo(top_);
-  Redraw();
+  model_.Append(more);
+  ScrollTo(Top());
+  surface_.Redraw();
   accessible_.TextChanged();
 }
 
 void TextView::ReplaceSelection(std::string_view text) {
-  const std::size_t start = std::min(anchor_, caret_);
-  const std::size_t end = std::max(anchor_, caret_);
+  const std::size_t start = model_.Selection().Start();
   if (start == Length()) {
     Append(text);
   } else {
-    const std::size_t topOffset = wrapped_.RowStart(top_);
-    std::string whole = wrapped_.Text().substr(0, start);
-    whole.append(text);
-    whole.append(wrapped_.Text(), end);
-    wrapped_.SetText(std::move(whole));
-    top_ = wrapped_.RowOf(std::min(topOffset, Length()));
+    const std::size_t topOffset = Wrapped().RowStart(Top());
+    model_.ReplaceSelection(text);
+    scroller_.SetTop(Wrapped().RowOf(std::min(topOffset, Length())));
     accessible_.TextChanged();
   }
   Select(start + text.size(), start + text.size());
@@ -56,128 +47,115 @@ void TextView::ReplaceSelection(std::string_view text) {
 }
 
 void TextView::CaretToStart() {
-  goalX_ = -1;
   Select(0, 0);
   ScrollCaretIntoView();
 }
 
-void TextView::Redraw() {
-  if (!redrawOn_) {
-    redrawMissed_ = true;
-    return;
-  }
-  if (window_ != nullptr) InvalidateRect(window_, nullptr, FALSE);
-}
-
 void TextView::SetRedraw(bool on) {
-  redrawOn_ = on;
+  const bool missed = surface_.SetDrawing(on);
   accessible_.Hold(!on);
   if (!on) return;
   // Under Wine each drawing of a scroll bar costs milliseconds: the bar is
   // set once, and only when what it shows has changed meanwhile.
-  UpdateScrollBar();
-  if (redrawMissed_) {
-    redrawMissed_ = false;
-    Redraw();
+  scroller_.UpdateScrollBar();
+  if (missed) surface_.Redraw();
+}
+
+// ---- caret and selection -------------------------------------------------
+
+void TextView::Select(std::size_t anchor, std::size_t caret, bool afterWrap) {
+  ShowSelection(model_.Select(anchor, caret, afterWrap));
+}
+
+void TextView::StepVertically(std::size_t anchor, std::size_t caret, bool afterWrap, int goalX) {
+  ShowSelection(model_.StepVertically(anchor, caret, afterWrap, goalX));
+}
+
+void TextView::ShowSelection(bool moved) {
+  surface_.Redraw();
+  UpdateCaret();
+  if (moved) accessible_.SelectionChanged();
+}
+
+void TextView::ScrollCaretIntoView() {
+  const RowPosition row = CaretRow();
+  if (row < Top()) {
+    ScrollTo(row);
+    return;
+  }
+  const RowPosition bottom = Wrapped().Move(Top(), PageRows() - 1);
+  ScrollTo(row > bottom ? Wrapped().Move(row, -(PageRows() - 1)) : Top());
+}
+
+void TextView::UpdateCaret() {
+  if (!surface_.Focused() || !surface_.Created()) return;
+  if (!surface_.MakeCaret(layout_.LineHeight())) return;
+  const RowPosition row = CaretRow();
+  int index = 0;
+  if (scroller_.RowInView(row, index)) {
+    const int x = std::min(layout_.LeftMargin() + XInRow(row, model_.Selection().Caret()),
+                           std::max(0, layout_.ClientWidth() - 1));
+    surface_.ShowCaretAt(x, kTopMargin + index * layout_.LineHeight());
+  } else {
+    surface_.HideCaret();
   }
 }
 
-// ---- font and layout ---------------------------------------------------
+void TextView::CopySelection() {
+  const CaretSelection& selection = model_.Selection();
+  if (selection.Empty()) return;
+  PutTextOnClipboard(surface_.Window(),
+                     std::string_view(model_.Text()).substr(selection.Start(), selection.End() - selection.Start()));
+}
+
+// ---- font, layout and painting ---------------------------------------------
 
 void TextView::Create() {
-  shownMaximum_ = shownPosition_ = -1;
-  measureDc_ = OwnedMemoryDc(CreateCompatibleDC(nullptr));
-  created_ = true;
+  scroller_.ForgetBar();
+  layout_.Create();
+  surface_.SetCreated(true);
   // A view without WM_SETFONT shows the system font, as EDIT does.
   SetFont(nullptr);
 }
 
 void TextView::Destroy() {
-  EndDrag();
-  if (caretCreated_) {
-    DestroyCaret();
-    caretCreated_ = caretShown_ = false;
-  }
-  measureDc_.Reset();
-  created_ = false;
+  input_.EndDrag();
+  surface_.DestroyCaret();
+  layout_.Destroy();
+  surface_.SetCreated(false);
 }
 
 void TextView::SetFont(HFONT font) {
-  font_ = font;
+  layout_.SetFont(font);
   UpdateLayout(true);
 }
 
-HGDIOBJ TextView::CurrentFont() const {
-  return font_ != nullptr ? static_cast<HGDIOBJ>(font_) : GetStockObject(SYSTEM_FONT);
-}
-
 void TextView::UpdateLayout(bool fontChanged) {
-  if (!created_) return;
-  RECT client{};
-  GetClientRect(window_, &client);
-  clientWidth_ = client.right;
-  clientHeight_ = client.bottom;
+  if (!surface_.Created()) return;
   // Where the top display line starts, asked before the old widths go.
-  const std::size_t topOffset = wrapped_.RowStart(top_);
-  if (fontChanged) {
-    TEXTMETRICW metrics{};
-    if (measureDc_) {
-      const SelectedObject font(measureDc_.Get(), CurrentFont());
-      GetTextMetricsW(measureDc_.Get(), &metrics);
-    }
-    lineHeight_ = std::max(1, static_cast<int>(metrics.tmHeight));
-    averageWidth_ = std::max(1, static_cast<int>(metrics.tmAveCharWidth));
-    // EDIT's tab stops: every 32 dialog units, which is eight average characters.
-    widths_ = std::make_unique<trinoke::CharacterWidths>(
-        [this](unsigned firstCode, std::span<int> widths) { MeasureRun(firstCode, widths); }, 8 * averageWidth_);
-  }
-  const int wrapWidth = std::max(1, clientWidth_ - leftMargin_ - rightMargin_);
-  if (fontChanged || wrapWidth != wrapWidth_) {
-    wrapWidth_ = wrapWidth;
-    // A display line of double-byte characters averages the same pixels a
-    // byte as one of letters: half of a full-width character each.
-    wrapped_.SetLayout(widths_.get(), wrapWidth_, averageWidth_);
-    top_ = wrapped_.RowOf(topOffset);
-  }
-  if (fontChanged && caretCreated_) {
-    // A caret of the new line height.
-    DestroyCaret();
-    caretCreated_ = caretShown_ = false;
-  }
-  ScrollTo(top_);
-  Redraw();
+  const std::size_t topOffset = Wrapped().RowStart(Top());
+  if (layout_.Update(surface_.Window(), fontChanged)) scroller_.SetTop(Wrapped().RowOf(topOffset));
+  // A caret of the new line height.
+  if (fontChanged) surface_.DestroyCaret();
+  ScrollTo(Top());
+  surface_.Redraw();
 }
 
-void TextView::MeasureRun(unsigned firstCode, std::span<int> widths) {
-  std::array<wchar_t, 256> glyphs{};
-  const std::size_t count = std::min(widths.size(), glyphs.size());
-  for (std::size_t i = 0; i < count; ++i) glyphs[i] = GlyphOfCode(firstCode + static_cast<unsigned>(i));
-  // The partial extents of one call give every advance width at once.
-  std::array<INT, 256> extents{};
-  SIZE size{};
-  BOOL measured = FALSE;
-  if (measureDc_) {
-    // The font is in the DC only while it measures, so its owner may delete
-    // it at any time.
-    const SelectedObject font(measureDc_.Get(), CurrentFont());
-    measured = GetTextExtentExPointW(measureDc_.Get(), glyphs.data(), static_cast<int>(count), 0, nullptr,
-                                     extents.data(), &size);
-  }
-  if (!measured) {
-    std::fill(widths.begin(), widths.end(), averageWidth_);
-    return;
-  }
-  for (std::size_t i = 0; i < count; ++i) widths[i] = extents[i] - (i > 0 ? extents[i - 1] : 0);
+void TextView::Paint(HDC target, const RECT& area) {
+  // The selection shows while the view has the focus, as EDIT's does.
+  const CaretSelection& selection = model_.Selection();
+  const bool shown = surface_.Focused();
+  painter_.Paint(surface_.Window(), target, area, Top(), shown ? selection.Start() : 0, shown ? selection.End() : 0);
 }
 
 // ---- the window procedure --------------------------------------------------
 
 LRESULT TextView::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT answer = 0;
-  if (HandleEditMessage(message, wParam, lParam, answer)) return answer;
+  if (editMessages_.Handle(message, wParam, lParam, answer)) return answer;
   switch (message) {
     case WM_NCCREATE: {
-      window_ = window;
+      surface_.Attach(window);
       // The text lives here, not in the window's own caption, which would
       // hold a second copy of a long text.
       auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
@@ -191,13 +169,13 @@ LRESULT TextView::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
       Create();
       // A view that cannot measure its text cannot lay it out: the window is
       // not made, and its owner reports that.
-      return measureDc_ ? 0 : -1;
+      return layout_.MeasureDc() != nullptr ? 0 : -1;
     case WM_DESTROY:
       accessible_.WindowDestroyed(window);
       Destroy();
       return 0;
     case WM_NCDESTROY:
-      window_ = nullptr;
+      surface_.Detach();
       break;
 
     case WM_GETOBJECT: {
@@ -215,7 +193,7 @@ LRESULT TextView::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
       auto* buffer = reinterpret_cast<char*>(lParam);
       if (buffer == nullptr || wParam == 0) return 0;
       const std::size_t copied = std::min<std::size_t>(Length(), wParam - 1);
-      std::memcpy(buffer, wrapped_.Text().data(), copied);
+      std::memcpy(buffer, model_.Text().data(), copied);
       buffer[copied] = '\0';
       return static_cast<LRESULT>(copied);
     }
@@ -226,7 +204,7 @@ LRESULT TextView::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
       if (LOWORD(lParam) != 0) UpdateWindow(window);
       return 0;
     case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(font_);
+      return reinterpret_cast<LRESULT>(layout_.Font());
     case WM_SIZE:
       UpdateLayout(false);
       return 0;
@@ -246,27 +224,24 @@ LRESULT TextView::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
     }
     case WM_ENABLE:
     case WM_SYSCOLORCHANGE:
-      Redraw();
+      surface_.Redraw();
       return 0;
 
     case WM_SETFOCUS:
-      focused_ = true;
+      surface_.SetFocused(true);
       UpdateCaret();
-      Redraw();
+      surface_.Redraw();
       return 0;
     case WM_KILLFOCUS:
-      focused_ = false;
-      EndDrag();
-      if (caretCreated_) {
-        DestroyCaret();
-        caretCreated_ = caretShown_ = false;
-      }
-      Redraw();
+      surface_.SetFocused(false);
+      input_.EndDrag();
+      surface_.DestroyCaret();
+      surface_.Redraw();
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_KEYDOWN:
-      OnKeyDown(wParam);
+      input_.OnKeyDown(wParam);
       return 0;
     case WM_CHAR:
       return 0;  // read-only
@@ -286,31 +261,32 @@ LRESULT TextView::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
       }
       break;
     case WM_LBUTTONDOWN:
-      OnButtonDown({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))}, (wParam & MK_SHIFT) != 0);
+      input_.OnButtonDown({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))},
+                          (wParam & MK_SHIFT) != 0);
       return 0;
     case WM_LBUTTONDBLCLK:
-      OnDoubleClick({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+      input_.OnDoubleClick({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
       return 0;
     case WM_MOUSEMOVE:
-      OnMouseMove({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
+      input_.OnMouseMove({static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
       return 0;
     case WM_LBUTTONUP:
-      OnButtonUp();
+      input_.OnButtonUp();
       return 0;
     case WM_CAPTURECHANGED:
-      EndDrag();
+      input_.EndDrag();
       return 0;
     case WM_TIMER:
-      if (wParam == kDragScrollTimer) OnDragScrollTimer();
+      if (wParam == TextScroller::kDragScrollTimer) input_.OnDragScrollTimer();
       return 0;
     case WM_CONTEXTMENU:
-      OnContextMenu(lParam);
+      input_.OnContextMenu(lParam);
       return 0;
     case WM_MOUSEWHEEL:
-      OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam));
+      input_.OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam));
       return 0;
     case WM_VSCROLL:
-      OnVerticalScroll(wParam);
+      scroller_.OnVerticalScroll(wParam);
       return 0;
     default:
       break;

@@ -2,17 +2,21 @@
 
 #include <cstddef>
 #include <functional>
-#include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/text_wrap.h"
-#include "core/wheel_steps.h"
+#include "core/caret_walks.h"
 #include "core/wrapped_text.h"
-#include "win/base/handle.h"
 #include "win/base/win32.h"
+#include "win/text_view/text_commands.h"
+#include "win/text_view/text_edit_messages.h"
+#include "win/text_view/text_input.h"
+#include "win/text_view/text_layout.h"
+#include "win/text_view/text_model.h"
+#include "win/text_view/text_painter.h"
+#include "win/text_view/text_scroller.h"
+#include "win/text_view/text_surface.h"
 #include "win/uia/accessible_text.h"
 #include "win/uia/accessible_text_host.h"
 
@@ -37,15 +41,20 @@ namespace win {
 // of class kClassName (registered with kClassStyle) and hands it every
 // message of that window.
 //
-// The code is split by concern: text_view.cpp (text, font, messages),
-// text_view_scrolling.cpp, text_view_caret.cpp (caret, selection and the
-// moves of both), text_view_input.cpp (keys and mouse),
-// text_view_paint.cpp and text_view_edit_messages.cpp (EDIT's EM_ answers).
+// It owns the parts of the view, each with its own state: the model (text_model.h: the text, its display lines,
+// the caret and the selection), the layout (text_layout.h: font, margins,
+// where characters stand), the surface (text_surface.h: the window, its
+// drawing hold and the system caret), the scroller (text_scroller.h), the
+// painter (text_painter.h), the input (text_input.h: keys, mouse, wheel)
+// and EDIT's EM_ answers (text_edit_messages.h). It routes each message to
+// its part, and what changes the caret or the text goes through its
+// TextCommands, which show the change everywhere at once. The caret's walks
+// over the text are the core's (core/caret_walks.h).
 //
 // Screen readers read it through UI Automation: it answers WM_GETOBJECT
 // with a text provider (win/uia/) that asks it the questions of
 // uia::AccessibleText (text_view_accessible.cpp).
-class TextView final : public uia::AccessibleText {
+class TextView final : public uia::AccessibleText, private TextCommands {
  public:
   static constexpr char kClassName[] = "TrinokeTextView";
   static constexpr UINT kClassStyle = CS_DBLCLKS;
@@ -64,7 +73,7 @@ class TextView final : public uia::AccessibleText {
   // a message makes of a long text.
   void SetText(std::string text);
   void Append(std::string_view more);
-  const std::string& Text() const { return wrapped_.Text(); }
+  const std::string& Text() const { return model_.Text(); }
   // WM_SETREDRAW: while off, neither the text nor the scroll bar is drawn.
   void SetRedraw(bool on);
   // The caret to the start of the text, which shows the first line.
@@ -75,12 +84,14 @@ class TextView final : public uia::AccessibleText {
   void SetAccessibleNames(std::string automationId, std::function<std::string()> name);
 
   // uia::AccessibleText (text_view_accessible.cpp)
-  HWND AccessibleWindow() const override { return window_; }
-  const std::string& AccessibleBytes() const override { return wrapped_.Text(); }
-  uia::TextSelection CurrentSelection() const override { return {anchor_, caret_}; }
+  HWND AccessibleWindow() const override { return surface_.Window(); }
+  const std::string& AccessibleBytes() const override { return model_.Text(); }
+  uia::TextSelection CurrentSelection() const override {
+    return {model_.Selection().Anchor(), model_.Selection().Caret()};
+  }
   void SelectText(std::size_t anchor, std::size_t caret) override;
   void ScrollSpanIntoView(uia::TextSpan span, bool alignToTop) override;
-  const trinoke::LineIndex& AccessibleLines() const override { return wrapped_.Lines(); }
+  const trinoke::LineIndex& AccessibleLines() const override { return model_.Lines(); }
   uia::TextSpan RowSpan(std::size_t offset) override;
   std::size_t MoveByRows(std::size_t rowStart, std::ptrdiff_t rows, std::ptrdiff_t& moved) override;
   uia::TextSpan SpanInView() override;
@@ -92,135 +103,48 @@ class TextView final : public uia::AccessibleText {
 
  private:
   using RowPosition = trinoke::RowPosition;
-  static constexpr int kTopMargin = 1;
-  static constexpr UINT_PTR kDragScrollTimer = 1;
+  static constexpr int kTopMargin = TextLayout::kTopMargin;
 
-  // text_view.cpp
   void Create();
   void Destroy();
   void SetFont(HFONT font);
-  HGDIOBJ CurrentFont() const;
   void UpdateLayout(bool fontChanged);
-  void MeasureRun(unsigned firstCode, std::span<int> widths);
-  void ReplaceSelection(std::string_view text);
-  void Redraw();
-  std::size_t Length() const { return wrapped_.Text().size(); }
-
-  // text_view_scrolling.cpp
-  int PageRows() const;
-  RowPosition ClampTop(RowPosition top);
-  RowPosition LastPageTop();
-  void ScrollTo(RowPosition top);
-  void ScrollBy(std::ptrdiff_t rows);
-  // Whether to is at most limit rows after (or before) from; rows tells how
-  // many, negative when before.
-  bool RowsBetween(RowPosition from, RowPosition to, int limit, int& rows);
-  // Moves what shows by rows and draws only the rows that come into view.
-  void ScrollShownRows(int rows);
-  void UpdateScrollBar();
-  void OnVerticalScroll(WPARAM request);
-  void OnThumb(WORD request, int position);
-  void OnMouseWheel(int delta);
-
-  // text_view_caret.cpp
-  std::size_t SnapToCharacter(std::size_t offset);
-  std::size_t PreviousCharacter(std::size_t offset);
-  std::size_t NextCharacter(std::size_t offset);
-  std::size_t PreviousWordStart(std::size_t offset);
-  std::size_t NextWordStart(std::size_t offset);
-  void WordAround(std::size_t offset, std::size_t& start, std::size_t& end);
-  // A character boundary some display lines before offset in its text line,
-  // from where the word rules may read.
-  std::size_t WordBoundaryBefore(std::size_t offset);
-  // The characters of the display line, placed only as far as the view can
-  // show them: a row of megabytes of hanging blanks costs what shows.
-  const std::vector<trinoke::PlacedCharacter>& PlaceRow(RowPosition row);
-  RowPosition CaretRow();
-  int XInRow(RowPosition row, std::size_t offset);
-  std::size_t OffsetAtX(RowPosition row, int x, bool& afterWrap);
-  std::size_t OffsetAtPoint(POINT point, bool& afterWrap);
-  // Rows from the top of the view to row, when row shows whole in the view.
-  bool RowInView(RowPosition row, int& index);
-  void Select(std::size_t anchor, std::size_t caret, bool afterWrap = false);
-  void ScrollCaretIntoView();
   void UpdateCaret();
-  void MoveCaret(WPARAM key, bool shift, bool control);
-
-  // text_view_input.cpp
-  void OnKeyDown(WPARAM key);
-  void OnButtonDown(POINT point, bool shift);
-  void OnMouseMove(POINT point);
-  void OnButtonUp();
-  void EndDrag();
-  void OnDragScrollTimer();
-  // Where a drag puts the selection's end: the pointer's place, held to the
-  // rows in view.
-  void ExtendDragTo(POINT point);
-  void OnDoubleClick(POINT point);
-  void OnContextMenu(LPARAM lParam);
-  void CopySelection();
-
-  // text_view_paint.cpp
-  // Draws what lies in area (client coordinates) of the view.
   void Paint(HDC target, const RECT& area);
-  HBRUSH AskParentForColors(HDC dc);
-  void PaintRow(HDC dc, RowPosition row, int y, int right, std::size_t selectionStart, std::size_t selectionEnd,
-                COLORREF textColor);
 
-  // text_view_edit_messages.cpp: EDIT's answers; false for other messages.
-  bool HandleEditMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
-  LRESULT LineFromCharacter(WPARAM offset);
-  LRESULT LineIndex(WPARAM line);
-  LRESULT LineLength(WPARAM offset);
-  LRESULT GetLine(WPARAM line, LPARAM buffer);
-  LRESULT PositionFromCharacter(WPARAM offset);
-  LRESULT CharacterFromPosition(LPARAM point);
+  // TextCommands
+  void Select(std::size_t anchor, std::size_t caret, bool afterWrap = false) override;
+  void StepVertically(std::size_t anchor, std::size_t caret, bool afterWrap, int goalX) override;
+  void ScrollCaretIntoView() override;
+  void CopySelection() override;
+  void ReplaceSelection(std::string_view text) override;
+  void LayOutAgain() override { UpdateLayout(false); }
+  // A caret or selection changed: drawn, the caret placed, readers told.
+  void ShowSelection(bool moved);
 
-  HWND window_ = nullptr;
-  bool created_ = false;
-  HFONT font_ = nullptr;
-  OwnedMemoryDc measureDc_;
-  int lineHeight_ = 16;
-  int averageWidth_ = 8;
-  int leftMargin_ = 2;
-  int rightMargin_ = 2;
-  int clientWidth_ = 0;
-  int clientHeight_ = 0;
-  int wrapWidth_ = 0;
+  // What the screen readers' answers read of the parts.
+  trinoke::WrappedText& Wrapped() { return model_.Wrapped(); }
+  std::size_t Length() const { return model_.Length(); }
+  RowPosition Top() const { return scroller_.Top(); }
+  void ScrollTo(RowPosition top) { scroller_.ScrollTo(top); }
+  int PageRows() const { return layout_.PageRows(); }
+  RowPosition CaretRow() { return model_.CaretRow(); }
+  int XInRow(RowPosition row, std::size_t offset) { return layout_.XInRow(row, offset); }
+  std::size_t OffsetAtPoint(POINT point, bool& afterWrap) {
+    return layout_.OffsetAtPoint(scroller_.Top(), point, afterWrap);
+  }
+  std::size_t SnapToCharacter(std::size_t offset) { return trinoke::SnapToCharacter(Wrapped(), offset); }
+  std::size_t NextCharacter(std::size_t offset) { return trinoke::NextCharacter(Wrapped(), offset); }
+  std::size_t NextWordStart(std::size_t offset) { return trinoke::NextWordStart(Wrapped(), offset); }
+  std::size_t PreviousWordStart(std::size_t offset) { return trinoke::PreviousWordStart(Wrapped(), offset); }
 
-  std::unique_ptr<trinoke::CharacterWidths> widths_;
-  trinoke::WrappedText wrapped_;
-
-  RowPosition top_;
-  std::size_t anchor_ = 0;
-  std::size_t caret_ = 0;
-  // The caret at a wrap point shows at the end of the display line before
-  // (after End, or a click past a wrapped line's end) rather than at the
-  // start of the next.
-  bool caretAfterWrap_ = false;
-  int goalX_ = -1;  // where Up and Down aim, kept while they repeat
-  bool focused_ = false;
-  bool caretCreated_ = false;
-  bool caretShown_ = false;
-
-  bool dragging_ = false;
-  bool dragTimerOn_ = false;
-  UINT dragTimerInterval_ = 0;
-  POINT dragPoint_{};  // where the pointer was last seen while dragging
-
-  trinoke::WheelSteps wheel_;
-  bool tracking_ = false;  // the user drags the scroll bar's thumb
-  int shownMaximum_ = -1;  // what the scroll bar shows
-  UINT shownPage_ = 0;
-  int shownPosition_ = -1;
-  // While drawing is off, a box that is emptied and filled again shows only
-  // the result.
-  bool redrawOn_ = true;
-  bool redrawMissed_ = false;
-
-  std::vector<trinoke::PlacedCharacter> placed_;
-  std::vector<wchar_t> drawText_;
-  std::vector<INT> drawWidths_;
+  TextModel model_;
+  TextLayout layout_{model_.Wrapped()};
+  TextSurface surface_;
+  TextScroller scroller_{model_.Wrapped(), layout_, surface_, [this] { UpdateCaret(); }};
+  TextPainter painter_{model_.Wrapped(), layout_};
+  TextInput input_{model_, layout_, scroller_, surface_, *this};
+  EditMessages editMessages_{model_, layout_, scroller_, *this};
 
   std::string automationId_;
   std::function<std::string()> accessibleName_;

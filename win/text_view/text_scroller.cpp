@@ -1,9 +1,7 @@
-// The text view's scrolling: the top display line, the scroll bar and its
-// thumb, and the wheel.
+#include "win/text_view/text_scroller.h"
+
 #include <algorithm>
 #include <climits>
-
-#include "win/text_view/text_view.h"
 
 namespace win {
 namespace {
@@ -13,43 +11,56 @@ namespace {
 // estimate until someone needs the exact figure.
 constexpr std::size_t kExactLayoutBytes = 64 * 1024;
 
+// A drag past the top or bottom edge scrolls a row each tick, the ticks the
+// faster the further the pointer is from the edge.
+constexpr UINT kSlowestDragTick = 100;  // ms, just past the edge
+constexpr UINT kFastestDragTick = 15;
+constexpr int kDragSpeedUpPerPixel = 3;  // ms a pixel further away
+
 }  // namespace
 
-// Whole display lines only: a row that would be cut at the bottom edge is
-// not shown, as EDIT leaves a blank strip under its last whole line.
-int TextView::PageRows() const { return std::max(1, (clientHeight_ - kTopMargin) / lineHeight_); }
-
-TextView::RowPosition TextView::LastPageTop() { return wrapped_.Move(wrapped_.Last(), -(PageRows() - 1)); }
-
-TextView::RowPosition TextView::ClampTop(RowPosition top) {
+TextScroller::RowPosition TextScroller::ClampTop(RowPosition top) {
   // Never more blank space below the text than EDIT leaves: the last page
   // ends with the last display line.
   std::ptrdiff_t moved = 0;
-  wrapped_.Move(top, PageRows() - 1, &moved);
-  return moved < PageRows() - 1 ? LastPageTop() : top;
+  wrapped_.Move(top, layout_.PageRows() - 1, &moved);
+  return moved < layout_.PageRows() - 1 ? LastPageTop() : top;
 }
 
-void TextView::ScrollTo(RowPosition top) {
-  if (window_ == nullptr) return;
+void TextScroller::ScrollTo(RowPosition top) {
+  if (surface_.Window() == nullptr) return;
   top = ClampTop(top);
   if (top != top_) {
     // A scroll by less than a page moves the pixels already drawn, as EDIT
     // does, and draws the rows that come in; anything else draws afresh.
     int rows = 0;
-    const bool withinAPage = redrawOn_ && RowsBetween(top_, top, PageRows() - 1, rows);
+    const bool withinAPage = surface_.Drawing() && RowsBetween(top_, top, layout_.PageRows() - 1, rows);
     top_ = top;
     if (withinAPage)
       ScrollShownRows(rows);
     else
-      Redraw();
+      surface_.Redraw();
   }
   UpdateScrollBar();
-  UpdateCaret();
+  scrolled_();
 }
 
-void TextView::ScrollBy(std::ptrdiff_t rows) { ScrollTo(wrapped_.Move(top_, rows)); }
+bool TextScroller::RowInView(RowPosition row, int& index) {
+  if (row < top_) return false;
+  RowPosition current = top_;
+  for (int i = 0; i < layout_.PageRows(); ++i) {
+    if (current == row) {
+      index = i;
+      return true;
+    }
+    std::ptrdiff_t moved = 0;
+    current = wrapped_.Move(current, 1, &moved);
+    if (moved == 0) break;
+  }
+  return false;
+}
 
-bool TextView::RowsBetween(RowPosition from, RowPosition to, int limit, int& rows) {
+bool TextScroller::RowsBetween(RowPosition from, RowPosition to, int limit, int& rows) {
   const bool forward = from < to;
   RowPosition at = forward ? from : to;
   const RowPosition end = forward ? to : from;
@@ -65,32 +76,32 @@ bool TextView::RowsBetween(RowPosition from, RowPosition to, int limit, int& row
   return false;
 }
 
-void TextView::ScrollShownRows(int rows) {
+void TextScroller::ScrollShownRows(int rows) {
+  HWND window = surface_.Window();
   // Pixels waiting to be drawn would move with the rest: then all is drawn.
-  if (GetUpdateRect(window_, nullptr, FALSE)) {
-    Redraw();
+  if (GetUpdateRect(window, nullptr, FALSE)) {
+    surface_.Redraw();
     return;
   }
   // The caret is drawn over the text; it must not move with it.
-  if (caretShown_) {
-    HideCaret(window_);
-    caretShown_ = false;
-  }
-  const RECT rowsArea{0, kTopMargin, clientWidth_, kTopMargin + PageRows() * lineHeight_};
-  ScrollWindowEx(window_, 0, -rows * lineHeight_, &rowsArea, &rowsArea, nullptr, nullptr, SW_INVALIDATE);
+  surface_.HideCaret();
+  const int lineHeight = layout_.LineHeight();
+  const RECT rowsArea{0, TextLayout::kTopMargin, layout_.ClientWidth(),
+                      TextLayout::kTopMargin + layout_.PageRows() * lineHeight};
+  ScrollWindowEx(window, 0, -rows * lineHeight, &rowsArea, &rowsArea, nullptr, nullptr, SW_INVALIDATE);
 }
 
-void TextView::UpdateScrollBar() {
+void TextScroller::UpdateScrollBar() {
   // A held view sets its bar when drawing is switched back on; the bar is
   // not moved under the user's hand while they drag its thumb.
-  if (!created_ || !redrawOn_ || tracking_) return;
-  if (Length() <= kExactLayoutBytes) wrapped_.ExactRows();
+  if (!surface_.Created() || !surface_.Drawing() || tracking_) return;
+  if (wrapped_.Text().size() <= kExactLayoutBytes) wrapped_.ExactRows();
   // The estimate counts the lines not laid out yet by their length; the top
   // and the last page are always exact.
   const std::size_t total = std::max<std::size_t>(1, wrapped_.EstimatedRows());
   const std::size_t position = wrapped_.EstimatedIndex(top_);
   const int maximum = static_cast<int>(std::min<std::size_t>(total - 1, INT_MAX));
-  const auto page = static_cast<UINT>(PageRows());
+  const auto page = static_cast<UINT>(layout_.PageRows());
   const int at = static_cast<int>(std::min<std::size_t>(position, INT_MAX));
   // Drawing the scroll bar is what a scroll step costs most, so it is set
   // only when it changes.
@@ -105,10 +116,10 @@ void TextView::UpdateScrollBar() {
   info.nMax = maximum;
   info.nPage = page;
   info.nPos = at;
-  SetScrollInfo(window_, SB_VERT, &info, TRUE);
+  SetScrollInfo(surface_.Window(), SB_VERT, &info, TRUE);
 }
 
-void TextView::OnVerticalScroll(WPARAM request) {
+void TextScroller::OnVerticalScroll(WPARAM request) {
   switch (LOWORD(request)) {
     case SB_LINEUP:
       ScrollBy(-1);
@@ -117,10 +128,10 @@ void TextView::OnVerticalScroll(WPARAM request) {
       ScrollBy(1);
       break;
     case SB_PAGEUP:
-      ScrollBy(-PageRows());
+      ScrollBy(-layout_.PageRows());
       break;
     case SB_PAGEDOWN:
-      ScrollBy(PageRows());
+      ScrollBy(layout_.PageRows());
       break;
     case SB_TOP:
       ScrollTo(wrapped_.First());
@@ -141,9 +152,10 @@ void TextView::OnVerticalScroll(WPARAM request) {
       SCROLLINFO info{};
       info.cbSize = sizeof info;
       info.fMask = SIF_TRACKPOS;
-      if (GetScrollInfo(window_, SB_VERT, &info) && (info.nTrackPos & 0xFFFF) == position) position = info.nTrackPos;
+      if (GetScrollInfo(surface_.Window(), SB_VERT, &info) && (info.nTrackPos & 0xFFFF) == position)
+        position = info.nTrackPos;
       OnThumb(LOWORD(request), position);
-      UpdateWindow(window_);
+      UpdateWindow(surface_.Window());
       break;
     }
     default:
@@ -151,7 +163,7 @@ void TextView::OnVerticalScroll(WPARAM request) {
   }
 }
 
-void TextView::OnThumb(WORD request, int position) {
+void TextScroller::OnThumb(WORD request, int position) {
   // The bar may show an estimate: the thumb's place is read as a fraction of
   // the bar and the row at that fraction of the exact display lines is shown,
   // laying out as much of the text as that needs, once.
@@ -163,7 +175,7 @@ void TextView::OnThumb(WORD request, int position) {
     ScrollTo(LastPageTop());
   } else {
     const std::size_t rows = wrapped_.ExactRows();
-    const auto page = static_cast<std::size_t>(PageRows());
+    const auto page = static_cast<std::size_t>(layout_.PageRows());
     const std::size_t lastTop = rows > page ? rows - page : 0;
     const auto index = static_cast<std::size_t>(
         (static_cast<unsigned long long>(position) * lastTop + static_cast<unsigned long long>(bottom) / 2) /
@@ -173,12 +185,22 @@ void TextView::OnThumb(WORD request, int position) {
   }
 }
 
-void TextView::OnMouseWheel(int delta) {
-  UINT lines = 3;
-  SystemParametersInfoA(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-  const unsigned rowsPerNotch = lines == WHEEL_PAGESCROLL ? static_cast<unsigned>(PageRows()) : std::min(lines, 1000u);
-  const std::ptrdiff_t rows = wheel_.Rows(delta, rowsPerNotch);
-  if (rows != 0) ScrollBy(rows);
+void TextScroller::DragScroll(int distance) {
+  if (distance == 0) {
+    StopDragScroll();
+    return;
+  }
+  const UINT interval = static_cast<UINT>(std::max(
+      static_cast<int>(kFastestDragTick), static_cast<int>(kSlowestDragTick) - kDragSpeedUpPerPixel * distance));
+  if (!dragTimerOn_ || interval != dragTimerInterval_) {
+    dragTimerOn_ = SetTimer(surface_.Window(), kDragScrollTimer, interval, nullptr) != 0;
+    dragTimerInterval_ = interval;
+  }
+}
+
+void TextScroller::StopDragScroll() {
+  if (dragTimerOn_ && surface_.Window() != nullptr) KillTimer(surface_.Window(), kDragScrollTimer);
+  dragTimerOn_ = false;
 }
 
 }  // namespace win
