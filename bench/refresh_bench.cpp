@@ -41,6 +41,8 @@
 #include "core/diary_text.h"
 #include "win/system/code_page_conversion.h"
 #include "win/system/file_system.h"
+#include "win/uia/automation_types.h"
+#include "win/uia/system_functions.h"
 
 #include "bench_child.h"
 #include "bench_files.h"
@@ -539,6 +541,47 @@ void Growth(Bench& bench, const std::string& rootArgument, bool shortRun) {
                 *std::max_element(peakRatios.begin(), peakRatios.end()));
 }
 
+// The same steps once a screen reader has asked each box for its element:
+// every step raises the boxes' events. Whether a client listens is a fake
+// that says yes or no (Wine's own question never says yes); the events go
+// to the system's functions. Blocks with and without listening alternate,
+// so the two share the machine's moods.
+bool listening = false;
+BOOL WINAPI ListeningFake() { return listening ? TRUE : FALSE; }
+IRawElementProviderSimple* handedOut = nullptr;
+LRESULT WINAPI CatchElement(HWND, WPARAM, LPARAM, IRawElementProviderSimple* element) {
+  if (element == nullptr) return 0;
+  element->AddRef();
+  handedOut = element;
+  return 1;
+}
+
+void StepsWithScreenReaders(Bench& bench, TZandrekform& form, int steps, double none) {
+  auto& functions = win::uia::Functions();
+  const auto real = functions;
+  std::vector<IRawElementProviderSimple*> elements;
+  functions.returnRawElementProvider = &CatchElement;
+  for (win::TMemo* memo : {form.Memo1, form.Memo2, form.Memo3}) {
+    handedOut = nullptr;
+    SendMessageA(memo->Handle(), WM_GETOBJECT, 0, static_cast<LPARAM>(win::uia::kRootObjectId));
+    if (handedOut != nullptr) elements.push_back(handedOut);
+  }
+  functions.returnRawElementProvider = real.returnRawElementProvider;
+  functions.clientsAreListening = &ListeningFake;
+  std::vector<double> quiet;
+  std::vector<double> heard;
+  for (int block = 0; block < 10; ++block) {
+    listening = block % 2 == 1;
+    for (int i = 0; i < steps / 10; ++i) (listening ? heard : quiet).push_back(bench.Refresh(form));
+  }
+  functions.clientsAreListening = real.clientsAreListening;
+  for (IRawElementProviderSimple* element : elements) element->Release();
+  std::printf(
+      "with the boxes' elements handed out (%zu): median step %.2f ms nobody listening, %.2f ms with "
+      "clients listening (%+.1f %% over no provider at all)\n",
+      elements.size(), Median(quiet), Median(heard), none > 0 ? (Median(heard) / none - 1) * 100 : 0.0);
+}
+
 int Run(bool shortRun) {
   Bench bench({});
   const int runs = shortRun ? 1 : 7;
@@ -622,6 +665,7 @@ int Run(bool shortRun) {
                 kSystemEdit ? "system EDIT control" : "own text view");
     std::printf("median step %.2f ms, worst step %.2f ms\n", Median(times),
                 *std::max_element(times.begin(), times.end()));
+    if constexpr (!kSystemEdit) StepsWithScreenReaders(bench, form, steps, Median(times));
   }
   return 0;
 }

@@ -57,6 +57,10 @@ std::size_t SkipRun(std::string_view text, std::size_t offset, std::size_t lineE
 
 }  // namespace
 
+bool StartsWord(CharacterKind before, CharacterKind next) {
+  return next != CharacterKind::Blank && !Continues(before, next);
+}
+
 CharacterKind KindOf(unsigned code) {
   if (code <= 0xFF) return KindOfSingleByte(code);
   switch (code) {
@@ -149,7 +153,7 @@ std::size_t PreviousWordStart(std::string_view text, std::size_t boundary, std::
   CharacterKind previous = CharacterKind::Blank;
   for (std::size_t at = boundary; at < offset && at < lineEnd;) {
     const Character character = CharacterAt(text, at, lineEnd);
-    if (character.kind != CharacterKind::Blank && (at == boundary || !Continues(previous, character.kind)))
+    if (character.kind != CharacterKind::Blank && (at == boundary || StartsWord(previous, character.kind)))
       wordStart = at;
     previous = character.kind;
     at += character.length;

@@ -22,6 +22,12 @@ enum class CharacterKind : std::uint8_t {
 // The kind of a character: a byte, or lead * 256 + trail (CharacterCode).
 CharacterKind KindOf(unsigned code);
 
+// Whether a character of kind `next` after one of kind `before` starts a
+// word: it is no blank and does not go on the run before it (a run goes on
+// while the kind stays the same; punctuation marks are words of one
+// character each). Where Ctrl+Left stops, and the screen readers' words.
+bool StartsWord(CharacterKind before, CharacterKind next);
+
 // A word ends this many characters from where it is looked for at the
 // latest: a line without blanks may be megabytes of one run.
 inline constexpr std::size_t kLongestWord = 4096;

@@ -23,7 +23,7 @@ echo "== Laying out display lines: a whole text row by row, in a 528-pixel box"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$(nproc 2>/dev/null || echo 2)" \
   --target refresh_bench refresh_bench_system_edit huge_text_bench huge_text_bench_system_edit largest_days_bench \
-  scroll_bench scroll_bench_system_edit startup_launcher minimal_window Zandrek
+  scroll_bench scroll_bench_system_edit uia_range_bench startup_launcher minimal_window Zandrek
 export TRINOKE_ROOT="$root"
 export WINEPREFIX="$root/build/bench-wineprefix"
 source "$root/scripts/wine-env.sh"
@@ -45,5 +45,7 @@ echo
 "$root/scripts/wine-run.sh" "$win/bench/huge_text_bench_system_edit.exe"
 echo
 "$root/scripts/wine-run.sh" "$win/bench/largest_days_bench.exe"
+echo
+"$root/scripts/wine-run.sh" "$win/bench/uia_range_bench.exe"
 echo
 "$root/scripts/wine-run.sh" "$win/bench/startup_launcher.exe" "$win/bench/minimal_window.exe" "$win/app/Zandrek.exe"

@@ -226,7 +226,7 @@ TEST_F(FaultSweepTest, EveryFailureInARefreshIsReportedOnceAndTheNextStepShowsTh
   form.RunCreateEvent();
   ShowWindow(form.Handle(), SW_SHOWNOACTIVATE);
   // A screen reader's provider for each box, told of every change.
-  std::vector<win::uia::Reference<IRawElementProviderSimple>> elements;
+  std::vector<win::ComPtr<IRawElementProviderSimple>> elements;
   for (win::TMemo* memo : {form.Memo1, form.Memo2, form.Memo3})
     elements.push_back(test_support::ElementOf(memo->Handle()));
   test_support::EventRecorder recorder(true);

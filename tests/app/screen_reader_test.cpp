@@ -10,6 +10,7 @@
 #include "core/texts.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/ui_automation.h"
+#include "win/base/scoped_calls.h"
 #include "win/uia/automation_types.h"
 
 namespace app_test {
@@ -29,11 +30,14 @@ std::wstring RowName(const char* title, const std::string& date, const std::stri
   return Utf16(std::string(title) + " " + date + " " + weekday);
 }
 
+// The windows' thread is a single-threaded apartment, as in the program.
 class ScreenReader : public DiaryTest {
  protected:
   void SetUp() override {
     if (kSunday.empty()) GTEST_SKIP() << "no weekday names known for this system's language";
   }
+
+  win::ComScope apartment_;
 };
 
 TEST_F(ScreenReader, EachTextBoxIsNamedByItsRowAndDay) {
@@ -66,7 +70,7 @@ TEST_F(ScreenReader, AStepToAnotherDayTellsEachBoxsNewTextAndName) {
   TZandrekform form(Today({2024, 3, 5}));
   form.RunCreateEvent();
   const auto memos = {form.Memo1, form.Memo2, form.Memo3};
-  std::vector<uia::Reference<IRawElementProviderSimple>> elements;
+  std::vector<win::ComPtr<IRawElementProviderSimple>> elements;
   for (win::TMemo* memo : memos) elements.push_back(test_support::ElementOf(memo->Handle()));
 
   test_support::EventRecorder recorder(true);

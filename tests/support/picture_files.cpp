@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "tests/support/temp_folder.h"
+#include "win/base/com_ptr.h"
 #include "win/base/handle.h"
 #include "win/base/wide_text.h"
 

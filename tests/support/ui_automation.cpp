@@ -1,12 +1,18 @@
 #include "tests/support/ui_automation.h"
 
+#include <atomic>
+#include <exception>
+#include <memory>
 #include <stdexcept>
+#include <thread>
+
+#include "tests/support/message_pump.h"
 
 namespace test_support {
 namespace {
 
+using win::ComPtr;
 using win::uia::Functions;
-using win::uia::Reference;
 
 IRawElementProviderSimple* caught = nullptr;
 
@@ -23,26 +29,28 @@ using Node = void*;
 
 }  // namespace
 
-Reference<IRawElementProviderSimple> ElementOf(HWND box) {
+ComPtr<IRawElementProviderSimple> ElementOf(HWND box) {
   auto& functions = Functions();
   const auto real = functions.returnRawElementProvider;
   functions.returnRawElementProvider = &Catch;
   caught = nullptr;
   SendMessageA(box, WM_GETOBJECT, 0, static_cast<LPARAM>(win::uia::kRootObjectId));
   functions.returnRawElementProvider = real;
-  return Reference<IRawElementProviderSimple>::Adopt(caught);
+  return ComPtr<IRawElementProviderSimple>::Adopt(caught);
 }
 
-Reference<ITextProvider> TextPatternOf(IRawElementProviderSimple& element) {
+ComPtr<ITextProvider> TextPatternOf(IRawElementProviderSimple& element) {
   IUnknown* pattern = nullptr;
   if (FAILED(element.GetPatternProvider(win::uia::kTextPattern, &pattern)) || pattern == nullptr) return {};
-  const auto owned = Reference<IUnknown>::Adopt(pattern);
+  const auto owned = ComPtr<IUnknown>::Adopt(pattern);
   void* text = nullptr;
   if (FAILED(pattern->QueryInterface(win::uia::kITextProvider, &text))) return {};
-  return Reference<ITextProvider>::Adopt(static_cast<ITextProvider*>(text));
+  return ComPtr<ITextProvider>::Adopt(static_cast<ITextProvider*>(text));
 }
 
-PropertyValue SystemClientProperty(HWND window, PROPERTYID property) {
+namespace {
+
+PropertyValue AskSystemClient(HWND window, PROPERTYID property) {
   HMODULE core = LoadLibraryExA("uiautomationcore.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   if (core == nullptr) throw std::runtime_error("no UIAutomationCore.dll");
   auto* fromHandle = reinterpret_cast<HRESULT(WINAPI*)(HWND, Node*)>(
@@ -70,6 +78,38 @@ PropertyValue SystemClientProperty(HWND window, PROPERTYID property) {
   }
   release(node);
   return value;
+}
+
+}  // namespace
+
+PropertyValue SystemClientProperty(HWND window, PROPERTYID property) {
+  // A screen reader asks from a thread of its own (in its own process);
+  // the windows' thread answers the calls UI Automation brings to its
+  // apartment while it dispatches its messages, so it is not the one to ask.
+  struct Call {
+    PropertyValue value;
+    std::exception_ptr error;
+    std::atomic<bool> done{false};
+  };
+  const auto call = std::make_shared<Call>();
+  std::thread client([call, window, property] {
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    try {
+      call->value = AskSystemClient(window, property);
+    } catch (...) {
+      call->error = std::current_exception();
+    }
+    if (SUCCEEDED(com)) CoUninitialize();
+    call->done = true;
+  });
+  if (!PumpUntil([&] { return call->done.load(); })) {
+    // A client that hangs is left behind rather than waited for forever.
+    client.detach();
+    throw std::runtime_error("the system's client did not answer in time");
+  }
+  client.join();
+  if (call->error) std::rethrow_exception(call->error);
+  return call->value;
 }
 
 EventRecorder::EventRecorder(bool listening) : real_(Functions()), listening_(listening) {

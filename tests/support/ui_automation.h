@@ -12,8 +12,8 @@ namespace test_support {
 // The UI Automation element a text box hands out for WM_GETOBJECT, caught
 // on its way to the system so a test can call it directly: Wine's client
 // side answers properties but not the text pattern.
-win::uia::Reference<IRawElementProviderSimple> ElementOf(HWND box);
-win::uia::Reference<ITextProvider> TextPatternOf(IRawElementProviderSimple& element);
+win::ComPtr<IRawElementProviderSimple> ElementOf(HWND box);
+win::ComPtr<ITextProvider> TextPatternOf(IRawElementProviderSimple& element);
 
 // The system's own UI Automation client (UIAutomationCore's node
 // functions), asking a window's element for a property as a screen reader

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "win/base/scoped_calls.h"
 #include "win/base/win32.h"
 #include "win/controls/form.h"
 #include "win/controls/memo.h"
@@ -28,6 +29,10 @@ class TextBoxForm {
   // The form in the foreground and the first box focused, so keys reach it.
   void Activate();
 
+  // As in the program, the windows' thread is a single-threaded apartment
+  // for as long as they live: UI Automation brings every call of the
+  // boxes' providers there.
+  win::ComScope apartment_;
   win::FormDefinition definition_;
   win::TForm form_;
   win::TMemo& memo_;

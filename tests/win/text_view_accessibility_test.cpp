@@ -7,7 +7,11 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +27,7 @@
 #include "win/controls/form.h"
 #include "win/controls/memo.h"
 #include "win/uia/automation_types.h"
+#include "win/uia/call_threads.h"
 
 namespace {
 
@@ -30,7 +35,7 @@ namespace texts = trinoke::texts;
 namespace uia = win::uia;
 using test_support::PumpUntil;
 using test_support::Utf16;
-using Range = uia::Reference<ITextRangeProvider>;
+using Range = win::ComPtr<ITextRangeProvider>;
 
 // 今日 2024年03月05日 火曜日
 constexpr char kName[] =
@@ -190,8 +195,8 @@ class TextBoxElement : public testing::Test, protected win_test::TextBoxForm {
     return point;
   }
 
-  uia::Reference<IRawElementProviderSimple> element_;
-  uia::Reference<ITextProvider> text_;
+  win::ComPtr<IRawElementProviderSimple> element_;
+  win::ComPtr<ITextProvider> text_;
 };
 
 TEST_F(TextBoxElement, TheSystemsClientReadsWhatTheBoxIs) {
@@ -203,6 +208,7 @@ TEST_F(TextBoxElement, TheSystemsClientReadsWhatTheBoxIs) {
     int number;
     bool flag;
   };
+  const uia::ProviderCalls before = uia::CountedProviderCalls();
   const Row rows[] = {
       {"name: the row and its day", uia::kNameProperty, VT_BSTR, Utf16(kName), 0, false},
       {"automation id: the control's name", uia::kAutomationIdProperty, VT_BSTR, L"Memo1", 0, false},
@@ -226,6 +232,10 @@ TEST_F(TextBoxElement, TheSystemsClientReadsWhatTheBoxIs) {
   ASSERT_TRUE(PumpUntil([&] { return GetFocus() == other_.Handle(); }));
   EXPECT_FALSE(test_support::SystemClientProperty(Memo(), uia::kHasKeyboardFocusProperty).flag);
   EXPECT_TRUE(test_support::SystemClientProperty(other_.Handle(), uia::kHasKeyboardFocusProperty).flag);
+  // Every one of those calls came on the windows' thread.
+  const uia::ProviderCalls after = uia::CountedProviderCalls();
+  EXPECT_GT(after.calls, before.calls);
+  EXPECT_EQ(after.elsewhere, before.elsewhere);
 
   // Tools that read edit controls by their style find a read-only
   // multi-line one; other object ids are left to the system.
@@ -735,13 +745,13 @@ TEST_F(TextBoxElement, RangesKnowTheirOwnBoxAndItsElement) {
   EXPECT_TRUE(TextOf(*clone) == L" def");
 
   // A range of the other box is no range of this one.
-  const uia::Reference<IRawElementProviderSimple> otherElement = test_support::ElementOf(other_.Handle());
+  const win::ComPtr<IRawElementProviderSimple> otherElement = test_support::ElementOf(other_.Handle());
   ASSERT_TRUE(otherElement);
-  const uia::Reference<ITextProvider> otherText = test_support::TextPatternOf(*otherElement);
+  const win::ComPtr<ITextProvider> otherText = test_support::TextPatternOf(*otherElement);
   ITextRangeProvider* otherDocument = nullptr;
   ASSERT_EQ(otherText->get_DocumentRange(&otherDocument), S_OK);
   const Range otherRange = Adopt(otherDocument);
-  ASSERT_EQ(document->Compare(otherRange.Get(), &same), S_OK);
+  EXPECT_EQ(document->Compare(otherRange.Get(), &same), E_INVALIDARG);
   EXPECT_FALSE(same);
   EXPECT_EQ(document->CompareEndpoints(TextPatternRangeEndpoint_Start, otherRange.Get(), TextPatternRangeEndpoint_Start,
                                        &order),
@@ -762,6 +772,181 @@ TEST_F(TextBoxElement, RangesKnowTheirOwnBoxAndItsElement) {
   EXPECT_EQ(part->ExpandToEnclosingUnit(static_cast<TextUnit>(7)), E_INVALIDARG);
 }
 
+// An enumeration's value as a client in another language may send it: any
+// 32-bit number.
+template <typename Enumeration>
+Enumeration OutOfRange(int value) {
+  static_assert(sizeof(Enumeration) == sizeof(int));
+  Enumeration result;
+  std::memcpy(&result, &value, sizeof result);
+  return result;
+}
+
+// A text range of another program: every call fails, and none is a range
+// of the box.
+class ForeignRange final : public uia::ComObject<ITextRangeProvider> {
+ public:
+  ForeignRange() : ComObject(uia::kITextRangeProvider) {}
+  HRESULT STDMETHODCALLTYPE Clone(ITextRangeProvider**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Compare(ITextRangeProvider*, BOOL*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE CompareEndpoints(TextPatternRangeEndpoint, ITextRangeProvider*, TextPatternRangeEndpoint,
+                                             int*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE ExpandToEnclosingUnit(TextUnit) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE FindAttribute(TEXTATTRIBUTEID, VARIANT, BOOL, ITextRangeProvider**) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE FindText(BSTR, BOOL, BOOL, ITextRangeProvider**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetAttributeValue(TEXTATTRIBUTEID, VARIANT*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetBoundingRectangles(SAFEARRAY**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetEnclosingElement(IRawElementProviderSimple**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetText(int, BSTR*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Move(TextUnit, int, int*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE MoveEndpointByUnit(TextPatternRangeEndpoint, TextUnit, int, int*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE MoveEndpointByRange(TextPatternRangeEndpoint, ITextRangeProvider*,
+                                                TextPatternRangeEndpoint) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE Select() override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE AddToSelection() override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE RemoveFromSelection() override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE ScrollIntoView(BOOL) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetChildren(SAFEARRAY**) override { return E_NOTIMPL; }
+};
+
+TEST_F(TextBoxElement, HostileCallsAreRefusedAsTheDocumentationSaysAndChangeNothing) {
+  Show("abc def\r\nghi");
+  const Range range = RangeOver(1, 5);
+  const Range other = Adopt(static_cast<ITextRangeProvider*>(nullptr));
+  ITextRangeProvider* otherBoxRange = nullptr;
+  const win::ComPtr<IRawElementProviderSimple> otherElement = test_support::ElementOf(other_.Handle());
+  ASSERT_TRUE(otherElement);
+  ASSERT_EQ(test_support::TextPatternOf(*otherElement)->get_DocumentRange(&otherBoxRange), S_OK);
+  const Range otherBox = Adopt(otherBoxRange);
+  const Range foreign = Adopt(new ForeignRange());
+  const auto start = TextPatternRangeEndpoint_Start;
+  const auto badEndpoint = OutOfRange<TextPatternRangeEndpoint>(2);
+  const auto negativeEndpoint = OutOfRange<TextPatternRangeEndpoint>(-1);
+  const auto badUnit = OutOfRange<TextUnit>(7);
+  const auto negativeUnit = OutOfRange<TextUnit>(-1);
+  int number = 0;
+  BOOL flag = FALSE;
+  VARIANT value{};
+  value.vt = VT_I4;
+  value.lVal = 0;
+  const BSTR needle = SysAllocString(L"b");
+  struct Row {
+    const char* name;
+    std::function<HRESULT()> call;
+    HRESULT expected;
+  };
+  const Row rows[] = {
+      {"CompareEndpoints: endpoint 2",
+       [&] { return range->CompareEndpoints(badEndpoint, range.Get(), start, &number); }, E_INVALIDARG},
+      {"CompareEndpoints: target endpoint -1",
+       [&] { return range->CompareEndpoints(start, range.Get(), negativeEndpoint, &number); }, E_INVALIDARG},
+      {"CompareEndpoints: no target", [&] { return range->CompareEndpoints(start, nullptr, start, &number); },
+       E_INVALIDARG},
+      {"CompareEndpoints: another box's range",
+       [&] { return range->CompareEndpoints(start, otherBox.Get(), start, &number); }, E_INVALIDARG},
+      {"CompareEndpoints: another program's range",
+       [&] { return range->CompareEndpoints(start, foreign.Get(), start, &number); }, E_INVALIDARG},
+      {"CompareEndpoints: no answer", [&] { return range->CompareEndpoints(start, range.Get(), start, nullptr); },
+       E_POINTER},
+      {"Compare: another program's range", [&] { return range->Compare(foreign.Get(), &flag); }, E_INVALIDARG},
+      {"Compare: no range", [&] { return range->Compare(nullptr, &flag); }, E_INVALIDARG},
+      {"Compare: no answer", [&] { return range->Compare(range.Get(), nullptr); }, E_POINTER},
+      {"MoveEndpointByUnit: endpoint 2",
+       [&] { return range->MoveEndpointByUnit(badEndpoint, TextUnit_Character, 1, &number); }, E_INVALIDARG},
+      {"MoveEndpointByUnit: endpoint -1",
+       [&] { return range->MoveEndpointByUnit(negativeEndpoint, TextUnit_Character, -1, &number); }, E_INVALIDARG},
+      {"MoveEndpointByUnit: unit 7", [&] { return range->MoveEndpointByUnit(start, badUnit, 1, &number); },
+       E_INVALIDARG},
+      {"MoveEndpointByUnit: no answer",
+       [&] { return range->MoveEndpointByUnit(start, TextUnit_Character, 1, nullptr); }, E_POINTER},
+      {"MoveEndpointByRange: endpoint 2", [&] { return range->MoveEndpointByRange(badEndpoint, range.Get(), start); },
+       E_INVALIDARG},
+      {"MoveEndpointByRange: target endpoint 2",
+       [&] { return range->MoveEndpointByRange(start, range.Get(), badEndpoint); }, E_INVALIDARG},
+      {"MoveEndpointByRange: another box's range",
+       [&] { return range->MoveEndpointByRange(start, otherBox.Get(), start); }, E_INVALIDARG},
+      {"MoveEndpointByRange: another program's range",
+       [&] { return range->MoveEndpointByRange(start, foreign.Get(), start); }, E_INVALIDARG},
+      {"MoveEndpointByRange: no range", [&] { return range->MoveEndpointByRange(start, other.Get(), start); },
+       E_INVALIDARG},
+      {"Move: unit -1", [&] { return range->Move(negativeUnit, 1, &number); }, E_INVALIDARG},
+      {"Move: unit 7", [&] { return range->Move(badUnit, 1, &number); }, E_INVALIDARG},
+      {"Move: no answer", [&] { return range->Move(TextUnit_Word, 1, nullptr); }, E_POINTER},
+      {"ExpandToEnclosingUnit: unit 7", [&] { return range->ExpandToEnclosingUnit(badUnit); }, E_INVALIDARG},
+      {"GetAttributeValue: id 39999", [&] { return range->GetAttributeValue(39999, &value); }, E_INVALIDARG},
+      {"GetAttributeValue: id 0", [&] { return range->GetAttributeValue(0, &value); }, E_INVALIDARG},
+      {"GetAttributeValue: no answer", [&] { return range->GetAttributeValue(uia::kIsReadOnlyAttribute, nullptr); },
+       E_POINTER},
+      {"FindAttribute: id 50000",
+       [&] {
+         ITextRangeProvider* found = nullptr;
+         return range->FindAttribute(50000, value, FALSE, &found);
+       },
+       E_INVALIDARG},
+      {"FindAttribute: no answer",
+       [&] { return range->FindAttribute(uia::kIsReadOnlyAttribute, value, FALSE, nullptr); }, E_POINTER},
+      {"FindText: no text",
+       [&] {
+         ITextRangeProvider* found = nullptr;
+         return range->FindText(nullptr, FALSE, FALSE, &found);
+       },
+       E_INVALIDARG},
+      {"FindText: no answer", [&] { return range->FindText(needle, FALSE, FALSE, nullptr); }, E_POINTER},
+      {"GetText: length -2",
+       [&] {
+         BSTR text = nullptr;
+         return range->GetText(-2, &text);
+       },
+       E_INVALIDARG},
+      {"GetText: INT_MIN",
+       [&] {
+         BSTR text = nullptr;
+         return range->GetText(INT_MIN, &text);
+       },
+       E_INVALIDARG},
+      {"GetText: no answer", [&] { return range->GetText(-1, nullptr); }, E_POINTER},
+      {"GetBoundingRectangles: no answer", [&] { return range->GetBoundingRectangles(nullptr); }, E_POINTER},
+      {"GetEnclosingElement: no answer", [&] { return range->GetEnclosingElement(nullptr); }, E_POINTER},
+      {"GetChildren: no answer", [&] { return range->GetChildren(nullptr); }, E_POINTER},
+      {"Clone: no answer", [&] { return range->Clone(nullptr); }, E_POINTER},
+      {"RangeFromPoint: not a number",
+       [&] {
+         ITextRangeProvider* found = nullptr;
+         return text_->RangeFromPoint({std::nan(""), 0.0}, &found);
+       },
+       E_INVALIDARG},
+      {"RangeFromPoint: no answer",
+       [&] {
+         return text_->RangeFromPoint({0.0, 0.0}, nullptr);
+       },
+       E_POINTER},
+      {"DocumentRange: no answer", [&] { return text_->get_DocumentRange(nullptr); }, E_POINTER},
+      {"GetSelection: no answer", [&] { return text_->GetSelection(nullptr); }, E_POINTER},
+      {"GetVisibleRanges: no answer", [&] { return text_->GetVisibleRanges(nullptr); }, E_POINTER},
+      {"SupportedTextSelection: no answer", [&] { return text_->get_SupportedTextSelection(nullptr); }, E_POINTER},
+      {"GetPatternProvider: no answer", [&] { return element_->GetPatternProvider(uia::kTextPattern, nullptr); },
+       E_POINTER},
+      {"GetPropertyValue: no answer", [&] { return element_->GetPropertyValue(uia::kNameProperty, nullptr); },
+       E_POINTER},
+      {"ProviderOptions: no answer", [&] { return element_->get_ProviderOptions(nullptr); }, E_POINTER},
+  };
+  const std::wstring before = TextOf(*range);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(row.call(), row.expected);
+    EXPECT_TRUE(TextOf(*range) == before) << "the range stays as it was";
+  }
+  SysFreeString(needle);
+}
+
 // A form the test can take away while a client holds the box's element.
 struct FormToTakeAway : win_test::TextBoxForm {
   FormToTakeAway() : TextBoxForm("Text view accessibility test") {}
@@ -773,9 +958,9 @@ TEST(GoneTextBox, ItsElementAnswersThatItIsNotAvailable) {
   HWND memo = form->Memo();
   // The system holds the element too, as it does for a real client.
   EXPECT_NE(SendMessageA(memo, WM_GETOBJECT, 0, static_cast<LPARAM>(uia::kRootObjectId)), 0);
-  const uia::Reference<IRawElementProviderSimple> element = test_support::ElementOf(memo);
+  const win::ComPtr<IRawElementProviderSimple> element = test_support::ElementOf(memo);
   ASSERT_TRUE(element);
-  const uia::Reference<ITextProvider> text = test_support::TextPatternOf(*element);
+  const win::ComPtr<ITextProvider> text = test_support::TextPatternOf(*element);
   ASSERT_TRUE(text);
   ITextRangeProvider* document = nullptr;
   ASSERT_EQ(text->get_DocumentRange(&document), S_OK);

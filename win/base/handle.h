@@ -156,18 +156,6 @@ struct FileTraits {
   static bool Delete(Type file) { return CloseHandle(file) != FALSE; }
 };
 
-template <typename Interface>
-struct ComTraits {
-  using Type = Interface*;
-  static constexpr HandleKind kKind = HandleKind::ComObject;
-  static constexpr FaultPoint kFaultPoint = FaultPoint::None;
-  static Type Empty() { return nullptr; }
-  static bool Delete(Type object) {
-    object->Release();
-    return true;
-  }
-};
-
 using OwnedFont = Handle<GdiObjectTraits<HFONT>>;
 using OwnedBrush = Handle<GdiObjectTraits<HBRUSH>>;
 using OwnedBitmap = Handle<GdiObjectTraits<HBITMAP>>;
@@ -179,7 +167,6 @@ using OwnedFile = Handle<FileTraits>;
 using OwnedGlobalMemory =
     Handle<NullEmptyTraits<HGLOBAL, HandleKind::GlobalMemory, FaultPoint::None, &FreeGlobalMemory>>;
 using OwnedMenu = Handle<NullEmptyTraits<HMENU, HandleKind::Menu, FaultPoint::None, &DestroyMenuHandle>>;
-template <typename Interface>
-using ComPtr = Handle<ComTraits<Interface>>;
+// COM objects have a holder of their own: win/base/com_ptr.h.
 
 }  // namespace win

@@ -11,7 +11,9 @@ namespace win {
 
 TApplication Application;
 
-void TApplication::Initialize() {}
+void TApplication::Initialize() {
+  if (!apartment_) apartment_ = std::make_unique<ComScope>();
+}
 
 void TApplication::AdoptMainForm(std::unique_ptr<TForm> form) {
   mainForm_ = std::move(form);
@@ -35,14 +37,19 @@ int TApplication::StartupShowCommand() {
 }
 
 void TApplication::Run() {
-  if (!mainForm_) return;
-  mainForm_->ShowFirstTime(StartupShowCommand());
-  MSG message;
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-    if (PreTranslate(message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
+  if (mainForm_) {
+    mainForm_->ShowFirstTime(StartupShowCommand());
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+      if (PreTranslate(message)) continue;
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
   }
+  // The last window goes while the apartment its providers answered in is
+  // still there.
+  mainForm_.reset();
+  apartment_.reset();
 }
 
 bool TApplication::PreTranslate(const MSG& message) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "win/base/scoped_calls.h"
 #include "win/base/win32.h"
 
 namespace win {
@@ -15,6 +16,11 @@ class TForm;
 // one place where an error raised by a handler reaches the user.
 class TApplication {
  public:
+  // Makes this thread, the one every window of the program lives on, a
+  // single-threaded apartment: screen readers call the text boxes' UI
+  // Automation providers through COM, which then brings every call to this
+  // thread, where the windows and their text are, rather than running it on
+  // whichever thread the call arrived on.
   void Initialize();
 
   std::string Title;
@@ -39,7 +45,8 @@ class TApplication {
   }
 
   // Shows the main form as the start-up show state asks and runs the event
-  // loop until the main form is closed.
+  // loop until the main form is closed. The form and its windows are gone
+  // when it returns, and then the apartment is left.
   void Run();
 
   // What the program returns: 0, or 1 when it could not start.
@@ -60,6 +67,7 @@ class TApplication {
   void FailStart(std::exception_ptr error) noexcept;
   bool PreTranslate(const MSG& message);
 
+  std::unique_ptr<ComScope> apartment_;
   std::unique_ptr<TForm> mainForm_;
   int exitCode_ = 0;
 };

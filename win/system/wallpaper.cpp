@@ -2,6 +2,7 @@
 
 #include <wincodec.h>
 
+#include "win/base/com_ptr.h"
 #include "win/base/fault_injection.h"
 #include "win/base/handle.h"
 #include "win/base/scoped_calls.h"

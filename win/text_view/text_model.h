@@ -46,6 +46,7 @@ class TextModel {
   // them may lay out more.
   trinoke::WrappedText& Wrapped() { return wrapped_; }
   const std::string& Text() const { return wrapped_.Text(); }
+  const trinoke::LineIndex& Lines() const { return wrapped_.Lines(); }
   std::size_t Length() const { return wrapped_.Text().size(); }
   const CaretSelection& Selection() const { return selection_; }
 

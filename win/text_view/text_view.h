@@ -91,10 +91,9 @@ class TextView final : public uia::AccessibleText, private TextCommands {
   }
   void SelectText(std::size_t anchor, std::size_t caret) override;
   void ScrollSpanIntoView(uia::TextSpan span, bool alignToTop) override;
-  uia::TextSpan CharacterSpan(std::size_t offset) override;
-  uia::TextSpan WordSpan(std::size_t offset) override;
+  const trinoke::LineIndex& AccessibleLines() const override { return model_.Lines(); }
   uia::TextSpan RowSpan(std::size_t offset) override;
-  uia::TextSpan ParagraphSpan(std::size_t offset) override;
+  std::size_t MoveByRows(std::size_t rowStart, std::ptrdiff_t rows, std::ptrdiff_t& moved) override;
   uia::TextSpan SpanInView() override;
   std::vector<RECT> ScreenRectangles(uia::TextSpan span) override;
   std::size_t OffsetAtScreenPoint(POINT point) override;

@@ -40,33 +40,40 @@ void TextView::ScrollSpanIntoView(uia::TextSpan span, bool alignToTop) {
   ScrollTo(Wrapped().Move(Wrapped().RowOf(last), -(PageRows() - 1)));
 }
 
-uia::TextSpan TextView::CharacterSpan(std::size_t offset) {
-  if (offset >= Length()) return {Length(), Length()};
-  // A CR LF is one character, as the caret steps over it.
-  const std::size_t start = SnapToCharacter(offset);
-  return {start, NextCharacter(start)};
-}
-
-uia::TextSpan TextView::WordSpan(std::size_t offset) {
-  const uia::TextSpan character = CharacterSpan(offset);
-  const trinoke::LineIndex& lines = Wrapped().Lines();
-  if (character.start == character.end || character.start >= lines.End(lines.LineOf(character.start))) return character;
-  // As Ctrl+Right and Ctrl+Left step: to the next word's start, and back
-  // from there to this word's.
-  const std::size_t end = std::max(NextWordStart(character.start), character.end);
-  const std::size_t start = std::min(PreviousWordStart(end), character.start);
-  return {start, end};
-}
-
 uia::TextSpan TextView::RowSpan(std::size_t offset) {
   const RowPosition row = Wrapped().RowOf(std::min(offset, Length()));
   return {Wrapped().RowStart(row), EndWithLineBreak(Wrapped(), row)};
 }
 
-uia::TextSpan TextView::ParagraphSpan(std::size_t offset) {
-  const trinoke::LineIndex& lines = Wrapped().Lines();
-  const std::size_t line = lines.LineOf(std::min(offset, Length()));
-  return {lines.Start(line), line + 1 < lines.Count() ? lines.Start(line + 1) : Length()};
+std::size_t TextView::MoveByRows(std::size_t rowStart, std::ptrdiff_t rows, std::ptrdiff_t& moved) {
+  moved = 0;
+  if (rows == 0) return rowStart;
+  const std::size_t length = Length();
+  if (rows < 0) {
+    // From the end of a text whose last row is not empty, the first step
+    // back is to that row's start.
+    RowPosition row = Wrapped().RowOf(std::min(rowStart, length));
+    if (Wrapped().RowStart(row) < rowStart) {
+      moved = -1;
+      ++rows;
+    }
+    std::ptrdiff_t back = 0;
+    row = Wrapped().Move(row, rows, &back);
+    moved += back;
+    return Wrapped().RowStart(row);
+  }
+  if (rowStart >= length) return length;
+  std::ptrdiff_t ahead = 0;
+  const RowPosition row = Wrapped().Move(Wrapped().RowOf(rowStart), rows, &ahead);
+  moved = ahead;
+  if (ahead == rows) return Wrapped().RowStart(row);
+  // Past the last row, the end of the text, unless the last row starts
+  // there (after a last line break).
+  if (Wrapped().RowStart(row) < length) {
+    ++moved;
+    return length;
+  }
+  return Wrapped().RowStart(row);
 }
 
 uia::TextSpan TextView::SpanInView() {

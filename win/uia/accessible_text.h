@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/line_index.h"
 #include "win/base/win32.h"
 
 namespace win::uia {
@@ -32,16 +33,16 @@ struct TextLooks {
 // paints. The text is bytes in code page 932; offsets are byte offsets into
 // it, and every offset the box gives back starts a character.
 //
-// The units a reader steps by: each *Span function gives the span of that
-// unit which holds the offset. The spans of one unit tile the text: every
-// byte lies in exactly one, and the end of one is the start of the next. A
-// CR LF is one character, a word of its own, and the end of its row and of
-// its paragraph. At the end of the text, CharacterSpan and WordSpan give an
-// empty span there; RowSpan and ParagraphSpan give the last row or paragraph.
+// Characters, words and paragraphs a reader steps by are the core's
+// (core/reading_units.h), read from the text and its lines; only the rows
+// are the view's, as it wraps them. The rows tile the text: the end of one
+// is the start of the next, and a row that ends its line holds the line's
+// CR LF.
 class AccessibleText {
  public:
   virtual HWND AccessibleWindow() const = 0;
   virtual const std::string& AccessibleBytes() const = 0;
+  virtual const trinoke::LineIndex& AccessibleLines() const = 0;
 
   virtual TextSelection CurrentSelection() const = 0;
   // Selects from anchor to caret and scrolls the caret into view, as the
@@ -51,15 +52,14 @@ class AccessibleText {
   // bottom.
   virtual void ScrollSpanIntoView(TextSpan span, bool alignToTop) = 0;
 
-  virtual TextSpan CharacterSpan(std::size_t offset) = 0;
-  // Words as Ctrl+Left and Ctrl+Right step over them: a word with the
-  // blanks after it.
-  virtual TextSpan WordSpan(std::size_t offset) = 0;
-  // A row as the box shows it after wrapping, with the line break after
-  // it when it is the last row of its line.
+  // The row as the box shows it after wrapping that holds offset, with the
+  // line break after it when it is the last row of its line; the last row
+  // at the end of the text.
   virtual TextSpan RowSpan(std::size_t offset) = 0;
-  // A line of the text as the day file has it, with its CR LF.
-  virtual TextSpan ParagraphSpan(std::size_t offset) = 0;
+  // From the start of a row by rows rows (backward when negative), laying
+  // out only the lines passed over; the end of the text counts as a row
+  // after the last when the last row is not empty. moved tells how many.
+  virtual std::size_t MoveByRows(std::size_t rowStart, std::ptrdiff_t rows, std::ptrdiff_t& moved) = 0;
 
   // From the start of the first row in view to the end of the last.
   virtual TextSpan SpanInView() = 0;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "win/uia/call_threads.h"
 #include "win/uia/com_values.h"
 #include "win/uia/element_provider.h"
 #include "win/uia/system_functions.h"
@@ -13,6 +14,13 @@ AccessibleTextHost::AccessibleTextHost(AccessibleText& text) : text_(text) {}
 AccessibleTextHost::~AccessibleTextHost() { Disconnect(); }
 
 bool AccessibleTextHost::AnswerGetObject(HWND window, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+#ifdef TRINOKE_INSTRUMENTED
+  if (static_cast<LONG>(lParam) == kProviderCallsObjectId) {
+    const ProviderCalls calls = CountedProviderCalls();
+    result = wParam == 0 ? calls.calls : calls.elsewhere;
+    return true;
+  }
+#endif
   // The object id comes as a 32-bit value, however wide LPARAM is.
   if (static_cast<LONG>(lParam) != kRootObjectId) return false;
   const SystemFunctions& functions = Functions();

@@ -99,9 +99,6 @@ inline constexpr GUID kIRawElementProviderSimple{
 inline constexpr GUID kITextProvider{0x3589c92c, 0x63f3, 0x4367, {0x99, 0xbb, 0xad, 0xa6, 0x53, 0xb7, 0x7c, 0xf2}};
 inline constexpr GUID kITextRangeProvider{0x5347ad7b, 0xc355, 0x46f8, {0xaf, 0xf5, 0x90, 0x90, 0x33, 0x58, 0x2f, 0x63}};
 
-// No interface at all.
-inline constexpr GUID kNoInterface{};
-
 // The root object a window hands out for WM_GETOBJECT.
 inline constexpr LONG kRootObjectId = -25;
 
@@ -131,6 +128,8 @@ inline constexpr EVENTID kTextSelectionChangedEvent = 20014;
 inline constexpr EVENTID kTextChangedEvent = 20015;
 
 // https://learn.microsoft.com/windows/win32/winauto/uiauto-textattribute-ids
+inline constexpr TEXTATTRIBUTEID kFirstTextAttribute = 40000;  // animation style
+inline constexpr TEXTATTRIBUTEID kLastTextAttribute = 40043;   // say as
 inline constexpr TEXTATTRIBUTEID kBackgroundColorAttribute = 40001;
 inline constexpr TEXTATTRIBUTEID kCultureAttribute = 40004;
 inline constexpr TEXTATTRIBUTEID kFontNameAttribute = 40005;

@@ -3,17 +3,22 @@
 #include <new>
 #include <utility>
 
+#include "win/base/com_ptr.h"
 #include "win/uia/automation_types.h"
+#include "win/uia/call_threads.h"
 
 namespace win::uia {
 
 // Thrown inside a provider whose text box is gone.
 struct ElementNotAvailable {};
 
-// Runs the body of a COM method and turns whatever it throws into the
-// HRESULT the caller gets: no exception crosses into the caller's frames.
+// Runs the body of a provider's method and turns whatever it throws into
+// the HRESULT the caller gets: no exception crosses into the caller's
+// frames. windowThread is the thread of the box's window, where every call
+// is to come.
 template <typename Body>
-HRESULT Guarded(Body&& body) noexcept {
+HRESULT Guarded(DWORD windowThread, Body&& body) noexcept {
+  CountProviderCall(windowThread);
   try {
     return body();
   } catch (const ElementNotAvailable&) {
@@ -40,8 +45,8 @@ class ComObject : public Interface {
     *object = nullptr;
     if (IsEqualGUID(iid, kIUnknown) || IsEqualGUID(iid, iid_)) {
       *object = static_cast<Interface*>(this);
-    } else if (!IsEqualGUID(OwnIdentity(), kNoInterface) && IsEqualGUID(iid, OwnIdentity())) {
-      *object = this;
+    } else if (void* self = Self(iid); self != nullptr) {
+      *object = self;
     } else {
       return E_NOINTERFACE;
     }
@@ -59,53 +64,14 @@ class ComObject : public Interface {
   explicit ComObject(const GUID& iid) : iid_(iid) {}
   virtual ~ComObject() = default;
 
-  // A private interface identifier under which QueryInterface gives the
-  // object itself, so a provider knows its own kind among the pointers a
-  // client hands back; none by default.
-  virtual const GUID& OwnIdentity() const { return kNoInterface; }
+  // The object itself as its own class's pointer, for a private interface
+  // identifier under which a provider knows its own kind among the pointers
+  // a client hands back; nullptr (no such identifier) by default.
+  virtual void* Self(REFIID) { return nullptr; }
 
  private:
   const GUID& iid_;
   LONG references_ = 1;
-};
-
-// Holds one reference to a COM object and lets it go on every way out.
-template <typename Object>
-class Reference {
- public:
-  Reference() = default;
-  // Takes over a reference the caller owns.
-  static Reference Adopt(Object* object) {
-    Reference reference;
-    reference.object_ = object;
-    return reference;
-  }
-  explicit Reference(Object* object) : object_(object) {
-    if (object_ != nullptr) object_->AddRef();
-  }
-  Reference(const Reference& other) : Reference(other.object_) {}
-  Reference(Reference&& other) noexcept : object_(other.object_) { other.object_ = nullptr; }
-  Reference& operator=(Reference other) noexcept {
-    std::swap(object_, other.object_);
-    return *this;
-  }
-  ~Reference() {
-    if (object_ != nullptr) object_->Release();
-  }
-
-  Object* Get() const { return object_; }
-  Object* operator->() const { return object_; }
-  Object& operator*() const { return *object_; }
-  explicit operator bool() const { return object_ != nullptr; }
-  // Hands the reference to the caller, as an out parameter does.
-  Object* Detach() {
-    Object* object = object_;
-    object_ = nullptr;
-    return object;
-  }
-
- private:
-  Object* object_ = nullptr;
 };
 
 }  // namespace win::uia

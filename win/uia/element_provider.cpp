@@ -7,7 +7,10 @@
 namespace win::uia {
 
 ElementProvider::ElementProvider(AccessibleText& text)
-    : ComObject(kIRawElementProviderSimple), text_(&text), window_(text.AccessibleWindow()) {}
+    : ComObject(kIRawElementProviderSimple),
+      text_(&text),
+      window_(text.AccessibleWindow()),
+      windowThread_(GetWindowThreadProcessId(window_, nullptr)) {}
 
 void ElementProvider::Disconnect() { text_ = nullptr; }
 
@@ -17,14 +20,20 @@ AccessibleText& ElementProvider::Text() const {
 }
 
 HRESULT ElementProvider::get_ProviderOptions(ProviderOptions* options) {
-  if (options == nullptr) return E_POINTER;
-  // Answered by the window's own thread, where the box lives.
-  *options = ProviderOptions_ServerSideProvider;
-  return S_OK;
+  return Guarded(windowThread_, [&] {
+    if (options == nullptr) return E_POINTER;
+    // With COM threading, a provider made on a single-threaded apartment's
+    // thread (the windows' thread is one, from the application's start) is
+    // called only on that thread, where the box's text and layout may be
+    // read; without it UI Automation may call on any thread.
+    // https://learn.microsoft.com/windows/win32/api/uiautomationcore/ne-uiautomationcore-provideroptions
+    *options = static_cast<ProviderOptions>(ProviderOptions_ServerSideProvider | ProviderOptions_UseComThreading);
+    return S_OK;
+  });
 }
 
 HRESULT ElementProvider::GetPatternProvider(PATTERNID pattern, IUnknown** provider) {
-  return Guarded([&] {
+  return Guarded(windowThread_, [&] {
     if (provider == nullptr) return E_POINTER;
     *provider = nullptr;
     Text();
@@ -34,7 +43,7 @@ HRESULT ElementProvider::GetPatternProvider(PATTERNID pattern, IUnknown** provid
 }
 
 HRESULT ElementProvider::GetPropertyValue(PROPERTYID property, VARIANT* value) {
-  return Guarded([&] {
+  return Guarded(windowThread_, [&] {
     if (value == nullptr) return E_POINTER;
     value->vt = VT_EMPTY;
     AccessibleText& text = Text();
@@ -74,7 +83,7 @@ HRESULT ElementProvider::GetPropertyValue(PROPERTYID property, VARIANT* value) {
 }
 
 HRESULT ElementProvider::get_HostRawElementProvider(IRawElementProviderSimple** host) {
-  return Guarded([&] {
+  return Guarded(windowThread_, [&] {
     if (host == nullptr) return E_POINTER;
     *host = nullptr;
     Text();

@@ -17,6 +17,7 @@ class ElementProvider final : public ComObject<IRawElementProviderSimple> {
   // The box, or ElementNotAvailable thrown when it is gone.
   AccessibleText& Text() const;
   HWND Window() const { return window_; }
+  DWORD WindowThread() const { return windowThread_; }
 
   HRESULT STDMETHODCALLTYPE get_ProviderOptions(ProviderOptions* options) override;
   HRESULT STDMETHODCALLTYPE GetPatternProvider(PATTERNID pattern, IUnknown** provider) override;
@@ -26,6 +27,7 @@ class ElementProvider final : public ComObject<IRawElementProviderSimple> {
  private:
   AccessibleText* text_;
   HWND window_;
+  DWORD windowThread_;
 };
 
 }  // namespace win::uia

@@ -12,17 +12,18 @@ namespace {
 
 // An array of the one range a client asked for.
 SAFEARRAY* ArrayOfOne(ElementProvider& element, TextSpan span) {
-  const Reference<TextRangeProvider> range = Reference<TextRangeProvider>::Adopt(new TextRangeProvider(element, span));
+  const ComPtr<TextRangeProvider> range = ComPtr<TextRangeProvider>::Adopt(new TextRangeProvider(element, span));
   IUnknown* const objects[] = {static_cast<ITextRangeProvider*>(range.Get())};
   return NewUnknownArray(objects);
 }
 
 }  // namespace
 
-TextProvider::TextProvider(ElementProvider& element) : ComObject(kITextProvider), element_(&element) {}
+TextProvider::TextProvider(ElementProvider& element)
+    : ComObject(kITextProvider), element_(ComPtr<ElementProvider>::AddReference(&element)) {}
 
 HRESULT TextProvider::GetSelection(SAFEARRAY** ranges) {
-  return Guarded([&] {
+  return Guarded(element_->WindowThread(), [&] {
     if (ranges == nullptr) return E_POINTER;
     *ranges = nullptr;
     // With nothing selected, the selection is the empty range at the caret.
@@ -34,7 +35,7 @@ HRESULT TextProvider::GetSelection(SAFEARRAY** ranges) {
 }
 
 HRESULT TextProvider::GetVisibleRanges(SAFEARRAY** ranges) {
-  return Guarded([&] {
+  return Guarded(element_->WindowThread(), [&] {
     if (ranges == nullptr) return E_POINTER;
     *ranges = nullptr;
     *ranges = ArrayOfOne(*element_, element_->Text().SpanInView());
@@ -43,7 +44,7 @@ HRESULT TextProvider::GetVisibleRanges(SAFEARRAY** ranges) {
 }
 
 HRESULT TextProvider::RangeFromChild(IRawElementProviderSimple*, ITextRangeProvider** range) {
-  return Guarded([&] {
+  return Guarded(element_->WindowThread(), [&] {
     if (range == nullptr) return E_POINTER;
     *range = nullptr;
     element_->Text();
@@ -53,7 +54,7 @@ HRESULT TextProvider::RangeFromChild(IRawElementProviderSimple*, ITextRangeProvi
 }
 
 HRESULT TextProvider::RangeFromPoint(UiaPoint point, ITextRangeProvider** range) {
-  return Guarded([&] {
+  return Guarded(element_->WindowThread(), [&] {
     if (range == nullptr) return E_POINTER;
     *range = nullptr;
     if (!std::isfinite(point.x) || !std::isfinite(point.y)) return E_INVALIDARG;
@@ -66,7 +67,7 @@ HRESULT TextProvider::RangeFromPoint(UiaPoint point, ITextRangeProvider** range)
 }
 
 HRESULT TextProvider::get_DocumentRange(ITextRangeProvider** range) {
-  return Guarded([&] {
+  return Guarded(element_->WindowThread(), [&] {
     if (range == nullptr) return E_POINTER;
     *range = nullptr;
     *range = new TextRangeProvider(*element_, {0, element_->Text().AccessibleBytes().size()});
@@ -75,9 +76,11 @@ HRESULT TextProvider::get_DocumentRange(ITextRangeProvider** range) {
 }
 
 HRESULT TextProvider::get_SupportedTextSelection(SupportedTextSelection* selection) {
-  if (selection == nullptr) return E_POINTER;
-  *selection = SupportedTextSelection_Single;
-  return S_OK;
+  return Guarded(element_->WindowThread(), [&] {
+    if (selection == nullptr) return E_POINTER;
+    *selection = SupportedTextSelection_Single;
+    return S_OK;
+  });
 }
 
 }  // namespace win::uia

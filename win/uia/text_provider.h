@@ -20,7 +20,7 @@ class TextProvider final : public ComObject<ITextProvider> {
   HRESULT STDMETHODCALLTYPE get_SupportedTextSelection(SupportedTextSelection* selection) override;
 
  private:
-  Reference<ElementProvider> element_;
+  ComPtr<ElementProvider> element_;
 };
 
 }  // namespace win::uia

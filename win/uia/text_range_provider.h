@@ -39,21 +39,21 @@ class TextRangeProvider final : public ComObject<ITextRangeProvider> {
   HRESULT STDMETHODCALLTYPE GetChildren(SAFEARRAY** children) override;
 
  protected:
-  const GUID& OwnIdentity() const override;
+  void* Self(REFIID iid) override;
 
  private:
   // The box's text, with the span cut to it and its ends on characters.
   AccessibleText& Validated();
   // The range behind a pointer a client handed back, when it is one of ours
   // over the same box.
-  Reference<TextRangeProvider> SameBoxRange(ITextRangeProvider* range) const;
+  ComPtr<TextRangeProvider> SameBoxRange(ITextRangeProvider* range) const;
   std::size_t& Endpoint(TextPatternRangeEndpoint endpoint);
   std::size_t EndpointOf(TextPatternRangeEndpoint endpoint) const;
   // An endpoint moved past the other takes it along: the range becomes
   // empty there.
   void TakeOtherEndpointAlong(TextPatternRangeEndpoint moved);
 
-  Reference<ElementProvider> element_;
+  ComPtr<ElementProvider> element_;
   TextSpan span_;
 };
 

@@ -1,0 +1,300 @@
+#include "core/reading_units.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/characters_back.h"
+#include "core/shift_jis.h"
+#include "core/text_navigation.h"
+#include "core/text_wrap.h"
+
+namespace trinoke {
+namespace {
+
+constexpr std::size_t kNoPiece = static_cast<std::size_t>(-1);
+
+// A whole day is walked a character at a time when a reader counts all its
+// units, so the character's length and kind are looked up in tables rather
+// than worked out each time.
+struct Tables {
+  std::array<bool, 256> lead{};
+  std::array<CharacterKind, 65536> kind{};
+};
+const Tables& Lookup() {
+  static const Tables tables = [] {
+    Tables made;
+    for (unsigned byte = 0; byte < 256; ++byte) made.lead[byte] = IsShiftJisLeadByte(static_cast<unsigned char>(byte));
+    for (unsigned code = 0; code < 65536; ++code) made.kind[code] = KindOf(code);
+    return made;
+  }();
+  return tables;
+}
+
+bool IsLead(std::string_view text, std::size_t offset) {
+  return Lookup().lead[static_cast<unsigned char>(text[offset])];
+}
+
+// CharacterLength, as the text view reads a line.
+std::size_t LengthAt(std::string_view text, std::size_t offset, std::size_t lineEnd) {
+  return IsLead(text, offset) && offset + 1 < lineEnd ? 2 : 1;
+}
+
+CharacterKind KindAt(std::string_view text, std::size_t offset, std::size_t lineEnd) {
+  const auto first = static_cast<unsigned char>(text[offset]);
+  if (!Lookup().lead[first] || offset + 1 >= lineEnd) return Lookup().kind[first];
+  return Lookup().kind[(static_cast<unsigned>(first) << 8) | static_cast<unsigned char>(text[offset + 1])];
+}
+
+// The start of the character that holds offset, inside the line that starts
+// at lineStart: back over the bytes that may be lead bytes, to one that
+// cannot be (it ends a character) or to the line's start; from there the
+// characters pair those bytes up.
+std::size_t CharacterStartInLine(std::string_view text, std::size_t lineStart, std::size_t offset) {
+  std::size_t run = offset;
+  while (run > lineStart && IsLead(text, run - 1)) --run;
+  return (offset - run) % 2 == 0 ? offset : offset - 1;
+}
+
+std::size_t CharacterStart(std::string_view text, const LineIndex& lines, std::size_t offset) {
+  if (offset >= text.size()) return text.size();
+  const std::size_t line = lines.LineOf(offset);
+  const std::size_t end = lines.End(line);
+  if (offset >= end) return end;  // inside the CR LF
+  return CharacterStartInLine(text, lines.Start(line), offset);
+}
+
+std::size_t CharacterEnd(std::string_view text, const LineIndex& lines, std::size_t start) {
+  if (start >= text.size()) return text.size();
+  const std::size_t line = lines.LineOf(start);
+  const std::size_t end = lines.End(line);
+  if (start >= end) return lines.Start(line + 1);
+  return start + LengthAt(text, start, end);
+}
+
+// Words are read in pieces of about kWordPiece bytes where they are longer:
+// a piece starts at the first character at or after a multiple of
+// kWordPiece when no word starts in the kWordPiece bytes before that
+// multiple. Whether a place starts a word or a piece is known from at most
+// twice kWordPiece bytes before it, so a step costs what it passes over
+// even in a line of megabytes of one letter.
+bool CrossesPiece(std::size_t before, std::size_t at) { return before / kWordPiece < at / kWordPiece; }
+std::size_t PieceMultiple(std::size_t at) { return at / kWordPiece * kWordPiece; }
+
+// The word or piece that holds the character at back.At(), reading back.
+std::size_t WordStartInLine(std::string_view text, std::size_t lineStart, std::size_t lineEnd, CharactersBack& back) {
+  std::size_t piece = kNoPiece;  // a piece's start met on the way, if no word starts near before it
+  while (!back.AtLineStart()) {
+    const std::size_t at = back.At();
+    if (piece != kNoPiece && at + kWordPiece < PieceMultiple(piece)) return piece;
+    const CharacterKind kind = KindAt(text, at, lineEnd);
+    const std::size_t before = back.Previous();
+    if (StartsWord(KindAt(text, before, lineEnd), kind)) {
+      return piece != kNoPiece && at + kWordPiece < PieceMultiple(piece) ? piece : at;
+    }
+    if (piece == kNoPiece && CrossesPiece(before, at)) piece = at;
+  }
+  return piece != kNoPiece && lineStart + kWordPiece < PieceMultiple(piece) ? piece : lineStart;
+}
+
+std::size_t WordStart(std::string_view text, const LineIndex& lines, std::size_t offset) {
+  if (offset >= text.size()) return text.size();
+  const std::size_t line = lines.LineOf(offset);
+  const std::size_t start = lines.Start(line);
+  const std::size_t end = lines.End(line);
+  if (offset >= end) return end;
+  CharactersBack back(text, start, CharacterStartInLine(text, start, offset));
+  return WordStartInLine(text, start, end, back);
+}
+
+std::size_t WordEnd(std::string_view text, const LineIndex& lines, std::size_t start) {
+  if (start >= text.size()) return text.size();
+  const std::size_t line = lines.LineOf(start);
+  const std::size_t lineStart = lines.Start(line);
+  const std::size_t end = lines.End(line);
+  if (start >= end) return lines.Start(line + 1);
+  // Where the word this piece belongs to starts, as far as it matters: a
+  // piece starts at the next multiple when that is more than kWordPiece
+  // bytes after it.
+  std::size_t wordStart = start;
+  if (start > lineStart) {
+    CharactersBack back(text, lineStart, start);
+    const CharacterKind kind = KindAt(text, start, end);
+    if (!StartsWord(KindAt(text, back.Previous(), end), kind)) wordStart = 0;  // a piece: its word began long before
+  }
+  CharacterKind previous = KindAt(text, start, end);
+  std::size_t before = start;
+  std::size_t at = start + LengthAt(text, start, end);
+  while (at < end) {
+    const CharacterKind kind = KindAt(text, at, end);
+    if (StartsWord(previous, kind)) break;
+    if (CrossesPiece(before, at) && wordStart + kWordPiece < PieceMultiple(at) && start < PieceMultiple(at)) break;
+    previous = kind;
+    before = at;
+    at += LengthAt(text, at, end);
+  }
+  return at;
+}
+
+std::size_t ParagraphStart(std::string_view text, const LineIndex& lines, std::size_t offset) {
+  if (offset >= text.size()) return text.size();
+  return lines.Start(lines.LineOf(offset));
+}
+
+std::size_t ParagraphEnd(std::string_view text, const LineIndex& lines, std::size_t start) {
+  if (start >= text.size()) return text.size();
+  const std::size_t line = lines.LineOf(start);
+  return line + 1 < lines.Count() ? lines.Start(line + 1) : text.size();
+}
+
+// Over words of one line from a word (or piece) start, in one pass: each
+// character's kind is read once, whatever the count.
+std::size_t WordsForward(std::string_view text, std::size_t lineStart, std::size_t end, std::size_t at,
+                         std::uint64_t count, std::uint64_t& moved) {
+  // Where the word being read started, as far as pieces need it: long
+  // before, when at starts a piece rather than a word.
+  std::size_t wordStart = at;
+  if (at > lineStart) {
+    CharactersBack back(text, lineStart, at);
+    if (!StartsWord(KindAt(text, back.Previous(), end), KindAt(text, at, end))) wordStart = 0;
+  }
+  CharacterKind previous = KindAt(text, at, end);
+  std::size_t before = at;
+  at += LengthAt(text, at, end);
+  while (at < end) {
+    const CharacterKind kind = KindAt(text, at, end);
+    const bool startsWord = StartsWord(previous, kind);
+    if (startsWord || (CrossesPiece(before, at) && wordStart + kWordPiece < PieceMultiple(at))) {
+      if (++moved == count) return at;
+      if (startsWord) wordStart = at;
+    }
+    previous = kind;
+    before = at;
+    at += LengthAt(text, at, end);
+  }
+  // The line's end: its CR LF, or the end of the text.
+  ++moved;
+  return at;
+}
+
+std::size_t Forward(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t at,
+                    std::uint64_t count, std::uint64_t& moved) {
+  moved = 0;
+  if (unit == ReadingUnit::Paragraph) {
+    if (at >= text.size()) return at;
+    // Lines are counted, not walked: the last line's end is one more.
+    const std::size_t line = lines.LineOf(at);
+    const std::uint64_t after = lines.Count() - 1 - line;
+    if (count <= after) {
+      moved = count;
+      return lines.Start(line + static_cast<std::size_t>(count));
+    }
+    // The end of the text is one more, unless the last line starts there.
+    moved = lines.Start(lines.Count() - 1) < text.size() ? after + 1 : after;
+    return text.size();
+  }
+  while (moved < count && at < text.size()) {
+    const std::size_t line = lines.LineOf(at);
+    const std::size_t end = lines.End(line);
+    if (at >= end) {
+      at = lines.Start(line + 1);
+      ++moved;
+      continue;
+    }
+    // The rest of the line without asking the index again.
+    if (unit == ReadingUnit::Character) {
+      while (moved < count && at < end) {
+        at += LengthAt(text, at, end);
+        ++moved;
+      }
+    } else {
+      at = WordsForward(text, lines.Start(line), end, at, count, moved);
+    }
+  }
+  return at;
+}
+
+std::size_t Backward(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t at,
+                     std::uint64_t count, std::uint64_t& moved) {
+  moved = 0;
+  if (unit == ReadingUnit::Paragraph) {
+    if (at == 0) return at;
+    // at starts its line, or is the end of a text whose last line it ends:
+    // then the first step back is to that line's start.
+    const std::size_t line = lines.LineOf(at);
+    const bool inside = lines.Start(line) < at;
+    const std::uint64_t steps = std::min<std::uint64_t>(count, line + (inside ? 1 : 0));
+    moved = steps;
+    return lines.Start(line + (inside ? 1 : 0) - static_cast<std::size_t>(steps));
+  }
+  while (moved < count && at > 0) {
+    const std::size_t line = lines.LineOf(at - 1);
+    const std::size_t start = lines.Start(line);
+    const std::size_t end = lines.End(line);
+    if (at > end) {
+      // From the next line's start back over this line's CR LF.
+      at = end;
+      ++moved;
+      continue;
+    }
+    CharactersBack back(text, start, at);
+    while (moved < count && !back.AtLineStart()) {
+      if (unit == ReadingUnit::Character) {
+        back.Previous();
+      } else {
+        back.Previous();
+        const std::size_t word = WordStartInLine(text, start, end, back);
+        back = CharactersBack(text, start, word);
+      }
+      ++moved;
+    }
+    at = back.At();
+  }
+  return at;
+}
+
+}  // namespace
+
+std::size_t UnitStart(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t offset) {
+  switch (unit) {
+    case ReadingUnit::Character:
+      return CharacterStart(text, lines, offset);
+    case ReadingUnit::Word:
+      return WordStart(text, lines, offset);
+    case ReadingUnit::Paragraph:
+      return ParagraphStart(text, lines, offset);
+  }
+  return offset;
+}
+
+std::size_t UnitEnd(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t start) {
+  switch (unit) {
+    case ReadingUnit::Character:
+      return CharacterEnd(text, lines, start);
+    case ReadingUnit::Word:
+      return WordEnd(text, lines, start);
+    case ReadingUnit::Paragraph:
+      return ParagraphEnd(text, lines, start);
+  }
+  return start;
+}
+
+std::size_t MoveByUnits(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t start,
+                        std::int64_t count, std::int64_t& moved) {
+  start = std::min(start, text.size());
+  std::uint64_t steps = 0;
+  std::size_t at = start;
+  if (count > 0) {
+    at = Forward(text, lines, unit, start, static_cast<std::uint64_t>(count), steps);
+    moved = static_cast<std::int64_t>(steps);
+  } else if (count < 0) {
+    // -(count + 1) + 1 is the magnitude even of the most negative count.
+    const std::uint64_t magnitude = static_cast<std::uint64_t>(-(count + 1)) + 1;
+    at = Backward(text, lines, unit, start, magnitude, steps);
+    moved = -static_cast<std::int64_t>(steps);
+  } else {
+    moved = 0;
+  }
+  return at;
+}
+
+}  // namespace trinoke

@@ -1,0 +1,167 @@
+// The units a screen reader steps by, against a plain walk from the start
+// of the text: every offset's unit, every unit's end, and moves by small,
+// exact and huge counts both ways, on texts where Shift-JIS is hard to read
+// backward.
+#include "core/reading_units.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/line_index.h"
+#include "core/text_navigation.h"
+#include "core/text_wrap.h"
+#include "tests/core/shift_jis_text.h"
+
+namespace trinoke {
+namespace {
+
+// The unit starts of the whole text, found by reading it forward from its
+// start one character at a time.
+std::vector<std::size_t> StartsFromTheFront(const std::string& text, const LineIndex& lines, ReadingUnit unit) {
+  std::vector<std::size_t> starts;
+  for (std::size_t line = 0; line < lines.Count(); ++line) {
+    const std::size_t start = lines.Start(line);
+    const std::size_t end = lines.End(line);
+    if (unit == ReadingUnit::Paragraph) {
+      if (start < text.size()) starts.push_back(start);
+      continue;
+    }
+    CharacterKind previous = CharacterKind::Blank;
+    std::size_t word = start;  // where the word being read started
+    std::size_t before = start;
+    for (std::size_t at = start; at < end;) {
+      const std::size_t length = CharacterLength(text, at, end);
+      const CharacterKind kind = KindOf(CharacterCode(text, at, length));
+      const bool startsWord = at == start || StartsWord(previous, kind);
+      if (startsWord) word = at;
+      // A long word's pieces: the first character at or after a multiple,
+      // more than a piece after the word's start.
+      const std::size_t multiple = at / kWordPiece * kWordPiece;
+      const bool startsPiece = at > start && before < multiple && word + kWordPiece < multiple;
+      if (unit == ReadingUnit::Character || startsWord || startsPiece) starts.push_back(at);
+      previous = kind;
+      before = at;
+      at += length;
+    }
+    if (end < text.size()) starts.push_back(end);  // the CR LF
+  }
+  return starts;
+}
+
+struct Case {
+  const char* name;
+  std::string text;
+};
+
+std::vector<Case> Cases() {
+  return {
+      {"empty", ""},
+      // 今日は晴れ。 散歩した。 / walk in the park / / ﾆｯｷ diary / 明日
+      {"a Japanese day",
+       "\x8d\xa1\x93\xfa\x82\xcd\x90\xb0\x82\xea\x81\x42 \x8eU\x95\xe0\x82\xb5\x82\xbd\x81\x42\r\nwalk in the "
+       "park\r\n\r\n\t\xc6\xaf\xb7 diary\r\n\x96\xbe\x93\xfa"},
+      {"a last line break", "\x89J\r\n"},  // 雨
+      {"empty lines only", "\r\n\r\n\r\n"},
+      {"lone CR, lone LF and control bytes", "a\nb\rc\td\x01 e"},
+      // Trail bytes in the lead byte range: read backward, every byte may
+      // start a character.
+      {"lead-range bytes throughout", "\x88\x9f\x88\x9f\x82\xe0\x82\xe0\x88\x9f abc\x88\x9f\x88"},
+      {"a lead byte alone at the end of its line", "ab\x88\r\n\x88\x9f\x88"},
+      {"hanging blanks", "word" + std::string(300, ' ') + "\r\n" + std::string(50, ' ')},
+      {"one letter repeated", std::string(500, 'a')},
+      // Words longer than a piece, in single and double bytes, beside short
+      // ones across the multiples.
+      {"long hanging blanks", "x" + std::string(3 * kWordPiece + 100, ' ') + "word word" + std::string(9000, ' ')},
+      {"a long run of one letter", "ab " + std::string(2 * kWordPiece + 7, 'a') + " b"},
+      {"a long run of kanji", "\x82\xa0" + test::Times("\x88\x9f", kWordPiece + 300) + " end"},
+      {"short words over the multiples", test::Times("walk in the park ", 1000)},
+      {"punctuation marks", test::ShiftJis("「あ」、。！？...")},
+  };
+}
+
+const ReadingUnit kUnits[] = {ReadingUnit::Character, ReadingUnit::Word, ReadingUnit::Paragraph};
+const char* NameOf(ReadingUnit unit) {
+  return unit == ReadingUnit::Character ? "characters" : unit == ReadingUnit::Word ? "words" : "paragraphs";
+}
+
+TEST(ReadingUnitsTest, EveryOffsetIsInTheUnitAWalkFromTheFrontFinds) {
+  for (const Case& c : Cases()) {
+    LineIndex lines;
+    lines.Assign(c.text);
+    for (const ReadingUnit unit : kUnits) {
+      SCOPED_TRACE(std::string(c.name) + ", " + NameOf(unit));
+      const std::vector<std::size_t> starts = StartsFromTheFront(c.text, lines, unit);
+      for (std::size_t offset = 0; offset <= c.text.size() + 1; ++offset) {
+        // In a long text, a sample and every offset near the multiples.
+        const std::size_t nearMultiple = std::min(offset % kWordPiece, kWordPiece - offset % kWordPiece);
+        if (c.text.size() > kWordPiece && offset % 11 != 0 && nearMultiple > 16) continue;
+        const auto after = std::upper_bound(starts.begin(), starts.end(), offset);
+        const std::size_t expected = offset >= c.text.size() ? c.text.size() : *(after - 1);
+        ASSERT_EQ(UnitStart(c.text, lines, unit, offset), expected) << "offset " << offset;
+      }
+      for (std::size_t i = 0; i < starts.size(); ++i) {
+        const std::size_t next = i + 1 < starts.size() ? starts[i + 1] : c.text.size();
+        ASSERT_EQ(UnitEnd(c.text, lines, unit, starts[i]), next) << "unit at " << starts[i];
+      }
+      EXPECT_EQ(UnitEnd(c.text, lines, unit, c.text.size()), c.text.size());
+    }
+  }
+}
+
+TEST(ReadingUnitsTest, MovesGoAsFarAsTheCountAndStopAtTheEndsOfTheText) {
+  constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min();
+  for (const Case& c : Cases()) {
+    LineIndex lines;
+    lines.Assign(c.text);
+    for (const ReadingUnit unit : kUnits) {
+      SCOPED_TRACE(std::string(c.name) + ", " + NameOf(unit));
+      // The places a move can stop: every unit start and the end.
+      std::vector<std::size_t> places = StartsFromTheFront(c.text, lines, unit);
+      places.push_back(c.text.size());
+      const auto last = static_cast<std::int64_t>(places.size()) - 1;
+      // Every place in a short text, a sample in a long one.
+      const std::int64_t step = last > 400 ? 37 : 1;
+      for (std::int64_t from = 0; from <= last; from += (from + step > last && from < last ? last - from : step)) {
+        for (const std::int64_t count :
+             {std::int64_t{0}, std::int64_t{1}, std::int64_t{2}, std::int64_t{-1}, std::int64_t{-3}, std::int64_t{100},
+              std::int64_t{-100}, last - from, -from, kMost, kLeast}) {
+          const std::int64_t to = std::clamp<std::int64_t>(
+              count > 0 ? (count > last - from ? last : from + count) : (count < -from ? 0 : from + count), 0, last);
+          std::int64_t moved = 12345;
+          const std::size_t at = MoveByUnits(c.text, lines, unit, places[static_cast<std::size_t>(from)], count, moved);
+          ASSERT_EQ(at, places[static_cast<std::size_t>(to)]) << "from " << from << " by " << count;
+          ASSERT_EQ(moved, to - from) << "from " << from << " by " << count;
+        }
+      }
+    }
+  }
+}
+
+TEST(ReadingUnitsTest, WordsStartWhereCtrlRightStops) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    // Ctrl+Right reads a long run in other pieces.
+    if (c.text.size() > kWordPiece) continue;
+    LineIndex lines;
+    lines.Assign(c.text);
+    for (std::size_t line = 0; line < lines.Count(); ++line) {
+      const std::size_t start = lines.Start(line);
+      const std::size_t end = lines.End(line);
+      std::size_t at = start;
+      while (at < end) {
+        const std::size_t next = NextWordStart(c.text, start, end, at);
+        ASSERT_EQ(UnitEnd(c.text, lines, ReadingUnit::Word, at), next) << "from " << at;
+        at = next;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace trinoke

@@ -1,0 +1,107 @@
+// Finding what a screen reader asks for in a day: against a plain search at
+// every character start, forward and backward, with and without letter
+// case, inside parts of the text, and never on the second byte of a
+// double-byte character.
+#include "core/text_search.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/line_index.h"
+#include "core/text_wrap.h"
+
+namespace trinoke {
+namespace {
+
+// Every character start of [from, to), reading forward from the start.
+std::vector<std::size_t> CharacterStarts(const std::string& text, const LineIndex& lines) {
+  std::vector<std::size_t> starts;
+  for (std::size_t line = 0; line < lines.Count(); ++line) {
+    const std::size_t end = lines.End(line);
+    for (std::size_t at = lines.Start(line); at < end; at += CharacterLength(text, at, end)) starts.push_back(at);
+    if (end < text.size()) {
+      starts.push_back(end);
+      starts.push_back(end + 1);  // a needle may hold a lone CR or LF
+    }
+  }
+  return starts;
+}
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// A plain search: the needle's bytes at a character start, in the range,
+// ending on a character's end; letters compared by their single bytes only.
+std::optional<TextRange> Plain(const std::string& text, const LineIndex& lines, std::size_t from, std::size_t to,
+                               const std::string& needle, bool backward, bool ignoreCase) {
+  const std::vector<std::size_t> starts = CharacterStarts(text, lines);
+  std::optional<TextRange> found;
+  for (const std::size_t at : starts) {
+    if (at < from || at + needle.size() > to) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < needle.size() && same; ++i) {
+      const char a = text[at + i];
+      const char b = needle[i];
+      same = a == b || (ignoreCase && Upper(a) == Upper(b) && static_cast<unsigned char>(a) < 0x80 &&
+                        (i == 0 || static_cast<unsigned char>(needle[i - 1]) < 0x80));
+    }
+    const std::size_t end = at + needle.size();
+    const bool endsCharacter = end == text.size() || std::binary_search(starts.begin(), starts.end(), end);
+    if (same && endsCharacter) {
+      found = TextRange{at, end};
+      if (!backward) break;
+    }
+  }
+  return found;
+}
+
+TEST(TextSearchTest, FindsWhatAPlainSearchAtEachCharacterFinds) {
+  // 晴れ, ア (its second byte is "A"), 亜 (both bytes lead-range), ａ Ａ
+  const std::string text =
+      "\x90\xb0\x82\xea walk Walk \x83\x41 A\r\n\x88\x9f\x88\x9f\x88\x9f\r\n\r\nwalk\x90\xb0\x82\xea \x82\x81\x82\x60";
+  LineIndex lines;
+  lines.Assign(text);
+  const std::vector<std::string> needles = {
+      "\x90\xb0\x82\xea", "walk",     "WALK", "A",    "\x41 ",     "\x9f\x88",
+      "\x88\x9f\x88\x9f", "\r\n",     "\r",   "\n\r", "k\r\n\x88", "\r\n\r\nwalk",
+      "nothing",          "\x82\x60",
+  };
+  for (const std::string& needle : needles) {
+    for (const bool backward : {false, true}) {
+      for (const bool ignoreCase : {false, true}) {
+        for (const std::size_t from : {std::size_t{0}, std::size_t{4}, std::size_t{21}}) {
+          SCOPED_TRACE("needle of " + std::to_string(needle.size()) + " bytes at " + std::to_string(needle[0]) +
+                       (backward ? ", backward" : ", forward") + (ignoreCase ? ", any case" : "") + ", from " +
+                       std::to_string(from));
+          const std::size_t to = text.size() - (from == 4 ? 3 : 0);
+          const std::optional<TextRange> expected = Plain(text, lines, from, to, needle, backward, ignoreCase);
+          if (needle == "\x82\x60" && ignoreCase) continue;  // full-width letters fold too: checked below
+          EXPECT_EQ(FindCharacters(text, lines, from, to, needle, backward, ignoreCase), expected);
+        }
+      }
+    }
+  }
+  // Ａ is found as ａ when letter case does not count.
+  const std::optional<TextRange> wide = FindCharacters(text, lines, 0, text.size(), "\x82\x60", false, true);
+  ASSERT_TRUE(wide.has_value());
+  EXPECT_EQ(wide->start, text.size() - 4);
+}
+
+TEST(TextSearchTest, ALongNeedleInOneLetterRepeatedIsFoundAtItsOnlyPlace) {
+  // The case a plain search spends needle times text on.
+  std::string text(20000, 'a');
+  text[15000] = 'b';
+  const std::string needle = std::string(5000, 'a') + "b";
+  LineIndex lines;
+  lines.Assign(text);
+  EXPECT_EQ(FindCharacters(text, lines, 0, text.size(), needle, false, false), (TextRange{10000, 15001}));
+  EXPECT_EQ(FindCharacters(text, lines, 0, text.size(), needle, true, false), (TextRange{10000, 15001}));
+  EXPECT_EQ(FindCharacters(text, lines, 0, 15000, needle, false, false), std::nullopt);
+  EXPECT_EQ(FindCharacters(text, lines, 0, text.size(), "", false, false), std::nullopt);
+}
+
+}  // namespace
+}  // namespace trinoke
