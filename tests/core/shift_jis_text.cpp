@@ -22,7 +22,7 @@ constexpr std::pair<char32_t, unsigned> kTable[] = {
     {U'借', 0x8ED8}, {U'言', 0x8CBE}, {U'約', 0x96F1}, {U'分', 0x95AA}, {U'秒', 0x9562}, {U'出', 0x8F6F},
     {U'来', 0x9788}, {U'上', 0x8FE3}, {U'実', 0x8EC0}, {U'行', 0x8D73}, {U'記', 0x8B4C}, {U'字', 0x8E9A},
     {U'漢', 0x8ABF}, {U'亜', 0x889F}, {U'表', 0x955C}, {U'能', 0x945C}, {U'切', 0x90D8}, {U'云', 0x895D},
-    {U'厭', 0x897D},
+    {U'厭', 0x897D}, {U'円', 0x897E},
 };
 
 unsigned CodeOf(char32_t c) {
