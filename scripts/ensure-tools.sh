@@ -2,7 +2,9 @@
 # Installs what building and testing Trinoke on Linux needs, when missing:
 # the mingw-w64 cross compilers, Wine, Xvfb, the Japanese fonts, the
 # ja_JP.UTF-8 locale (Wine takes its code page from it), GoogleTest's
-# sources and the style checks' clang-format and clang-tidy. Uses sudo only
+# sources, the style checks' clang-format and clang-tidy, and the Unicode
+# Character Database (unicode-data), whose conformance tests the core's
+# tests run. Uses sudo only
 # when not root.
 set -euo pipefail
 
@@ -27,6 +29,7 @@ have_pkg fonts-wine || need+=(fonts-wine)
 [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
 have_pkg libbenchmark-dev || need+=(libbenchmark-dev)
 have_pkg locales || need+=(locales)
+have_pkg unicode-data || need+=(unicode-data)
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 

@@ -1,0 +1,56 @@
+#include "core/grapheme_clusters.h"
+
+namespace trinoke {
+namespace {
+
+using unicode::GraphemeBreak;
+
+bool IsControl(GraphemeBreak property) {
+  return property == GraphemeBreak::Control || property == GraphemeBreak::CR || property == GraphemeBreak::LF;
+}
+
+// The rules GB3-GB13 between two code points, with the state the sequences
+// before them leave.
+bool Breaks(GraphemeBreak before, GraphemeBreak after, bool afterIsPictographic, int emoji, bool oddIndicators) {
+  using enum GraphemeBreak;
+  if (before == CR && after == LF) return false;                                               // GB3
+  if (IsControl(before) || IsControl(after)) return true;                                      // GB4, GB5
+  if (before == L && (after == L || after == V || after == LV || after == LVT)) return false;  // GB6
+  if ((before == LV || before == V) && (after == V || after == T)) return false;               // GB7
+  if ((before == LVT || before == T) && after == T) return false;                              // GB8
+  if (after == Extend || after == ZWJ || after == SpacingMark) return false;                   // GB9, GB9a
+  if (before == Prepend) return false;                                                         // GB9b
+  if (emoji == 2 && before == ZWJ && afterIsPictographic) return false;                        // GB11
+  if (before == RegionalIndicator && after == RegionalIndicator) return !oddIndicators;        // GB12, GB13
+  return true;                                                                                 // GB999
+}
+
+}  // namespace
+
+bool GraphemeBreaker::BreaksBefore(char32_t codePoint) {
+  const unicode::CharacterProperties& properties = unicode::PropertiesOf(codePoint);
+  const GraphemeBreak property = properties.grapheme;
+  const bool breaks =
+      !started_ || Breaks(previous_, property, properties.extendedPictographic, emoji_, oddRegionalIndicators_);
+  started_ = true;
+  if (properties.extendedPictographic)
+    emoji_ = 1;
+  else if (emoji_ == 1 && property == GraphemeBreak::ZWJ)
+    emoji_ = 2;
+  else if (!(emoji_ == 1 && property == GraphemeBreak::Extend))
+    emoji_ = 0;
+  oddRegionalIndicators_ = property == GraphemeBreak::RegionalIndicator && !oddRegionalIndicators_;
+  previous_ = property;
+  return breaks;
+}
+
+std::size_t GraphemeClusterEnd(std::u32string_view text, std::size_t start) {
+  if (start >= text.size()) return text.size();
+  GraphemeBreaker breaker;
+  breaker.BreaksBefore(text[start]);
+  std::size_t end = start + 1;
+  while (end < text.size() && !breaker.BreaksBefore(text[end])) ++end;
+  return end;
+}
+
+}  // namespace trinoke
