@@ -28,6 +28,13 @@ bool Breaks(GraphemeBreak before, GraphemeBreak after, bool afterIsPictographic,
 }  // namespace
 
 bool GraphemeBreaker::BreaksBefore(char32_t codePoint) {
+  // Printable ASCII after a character of no rule of its own (most of Latin
+  // text): a break, and nothing for the rules to remember.
+  if (codePoint >= 0x20 && codePoint < 0x7F && started_ && previous_ == GraphemeBreak::Other) {
+    emoji_ = 0;
+    oddRegionalIndicators_ = false;
+    return true;
+  }
   const unicode::CharacterProperties& properties = unicode::PropertiesOf(codePoint);
   const GraphemeBreak property = properties.grapheme;
   const bool breaks =
