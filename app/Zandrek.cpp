@@ -2,8 +2,8 @@
 // the event loop.
 #include "app/zandrek1.h"
 #include "core/texts.h"
-#include "win/application.h"
-#include "win/fault_injection.h"
+#include "win/base/fault_injection.h"
+#include "win/controls/application.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 #ifdef TRINOKE_INSTRUMENTED

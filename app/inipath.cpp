@@ -1,7 +1,7 @@
 #include "app/inipath.h"
 
 #include "core/shift_jis.h"
-#include "win/file_system.h"
+#include "win/system/file_system.h"
 
 namespace {
 

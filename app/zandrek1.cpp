@@ -10,13 +10,13 @@
 #include "core/day_file_text.h"
 #include "core/exceptions.h"
 #include "core/on_error.h"
-#include "win/clock.h"
-#include "win/code_page_conversion.h"
-#include "win/fault_injection.h"
-#include "win/file_system.h"
-#include "win/ini_file.h"
-#include "win/locale_names.h"
-#include "win/reg_ini_file.h"
+#include "win/base/fault_injection.h"
+#include "win/system/clock.h"
+#include "win/system/code_page_conversion.h"
+#include "win/system/file_system.h"
+#include "win/system/ini_file.h"
+#include "win/system/locale_names.h"
+#include "win/system/reg_ini_file.h"
 
 trinoke::CalendarDate CurrentDate;
 std::string DataPath;

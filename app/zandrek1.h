@@ -5,12 +5,12 @@
 #include <string>
 
 #include "core/calendar_date.h"
-#include "win/button.h"
-#include "win/form.h"
-#include "win/label.h"
-#include "win/memo.h"
-#include "win/speed_button.h"
-#include "win/wallpaper.h"
+#include "win/controls/button.h"
+#include "win/controls/form.h"
+#include "win/controls/label.h"
+#include "win/controls/memo.h"
+#include "win/controls/speed_button.h"
+#include "win/system/wallpaper.h"
 
 // The main window: the displayed day and the same day one and two years
 // earlier, each with its diary text.

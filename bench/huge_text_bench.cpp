@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/texts.h"
-#include "win/form.h"
-#include "win/memo.h"
+#include "win/controls/form.h"
+#include "win/controls/memo.h"
 
 #include "bench_timing.h"
 

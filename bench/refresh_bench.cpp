@@ -39,8 +39,8 @@
 #include "app/zandrek1.h"
 #include "core/day_file_text.h"
 #include "core/diary_text.h"
-#include "win/code_page_conversion.h"
-#include "win/file_system.h"
+#include "win/system/code_page_conversion.h"
+#include "win/system/file_system.h"
 
 #include "bench_child.h"
 #include "bench_files.h"

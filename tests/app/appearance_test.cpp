@@ -13,7 +13,7 @@
 #include "tests/app/app_fixture.h"
 #include "tests/support/message_pump.h"
 #include "tests/support/registry_fixture.h"
-#include "win/win32.h"
+#include "win/base/win32.h"
 
 namespace app_test {
 namespace {

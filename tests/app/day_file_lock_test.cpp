@@ -8,7 +8,7 @@
 #include "app/zandrek1.h"
 #include "core/exceptions.h"
 #include "tests/app/app_fixture.h"
-#include "win/win32.h"
+#include "win/base/win32.h"
 
 namespace app_test {
 namespace {

@@ -14,8 +14,8 @@
 #include "tests/app/app_fixture.h"
 #include "tests/support/live_objects.h"
 #include "tests/support/picture_files.h"
-#include "win/application.h"
-#include "win/fault_injection.h"
+#include "win/base/fault_injection.h"
+#include "win/controls/application.h"
 
 namespace app_test {
 namespace {

@@ -12,7 +12,7 @@
 #include "tests/support/picture_files.h"
 #include "tests/support/pixel_canvas.h"
 #include "tests/support/temp_folder.h"
-#include "win/win32.h"
+#include "win/base/win32.h"
 
 namespace {
 

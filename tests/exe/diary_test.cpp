@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "tests/exe/program_driver.h"
-#include "win/win32.h"
+#include "win/base/win32.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "core/texts.h"
 #include "tests/exe/program_driver.h"
-#include "win/win32.h"
+#include "win/base/win32.h"
 
 #include <winioctl.h>
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/exe/program_driver.h"
-#include "win/win32.h"
+#include "win/base/win32.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "tests/exe/program_driver.h"
 #include "tests/support/registry_fixture.h"
-#include "win/win32.h"
+#include "win/base/win32.h"
 
 namespace {
 

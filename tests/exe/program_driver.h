@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/exe/sandbox.h"
-#include "win/win32.h"
+#include "win/base/win32.h"
 
 namespace exe_test {
 

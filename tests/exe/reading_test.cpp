@@ -12,7 +12,7 @@
 
 #include "tests/exe/program_driver.h"
 #include "tests/support/clipboard_text.h"
-#include "win/win32.h"
+#include "win/base/win32.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "core/texts.h"
-#include "win/win32.h"
+#include "win/base/win32.h"
 
 namespace exe_test {
 namespace {

@@ -8,8 +8,8 @@
 #include "core/texts.h"
 #include "tests/exe/program_driver.h"
 #include "tests/support/ui_automation.h"
+#include "win/base/win32.h"
 #include "win/uia/automation_types.h"
-#include "win/win32.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "tests/exe/program_driver.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wine_detection.h"
-#include "win/memo.h"
-#include "win/win32.h"
+#include "win/base/win32.h"
+#include "win/controls/memo.h"
 
 namespace {
 

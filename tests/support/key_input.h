@@ -1,6 +1,6 @@
 #pragma once
 
-#include "win/win32.h"
+#include "win/base/win32.h"
 
 namespace test_support {
 

@@ -1,6 +1,6 @@
 #include "tests/support/live_objects.h"
 
-#include "win/win32.h"
+#include "win/base/win32.h"
 
 namespace test_support {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <ostream>
 
-#include "win/handle.h"
+#include "win/base/handle.h"
 
 namespace test_support {
 

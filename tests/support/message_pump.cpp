@@ -1,6 +1,6 @@
 #include "tests/support/message_pump.h"
 
-#include "win/win32.h"
+#include "win/base/win32.h"
 
 namespace test_support {
 

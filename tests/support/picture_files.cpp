@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "tests/support/temp_folder.h"
-#include "win/handle.h"
-#include "win/wide_text.h"
+#include "win/base/handle.h"
+#include "win/base/wide_text.h"
 
 namespace test_support {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tests/support/picture_files.h"
-#include "win/win32.h"
+#include "win/base/win32.h"
 
 namespace test_support {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "win/win32.h"
+#include "win/base/win32.h"
 
 namespace test_support {
 

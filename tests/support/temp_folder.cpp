@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "win/win32.h"
+#include "win/base/win32.h"
 
 namespace test_support {
 namespace {

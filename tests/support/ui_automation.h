@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "win/base/win32.h"
 #include "win/uia/com_object.h"
 #include "win/uia/system_functions.h"
-#include "win/win32.h"
 
 namespace test_support {
 

@@ -1,6 +1,6 @@
 // Day files in UTF-8 and UTF-16 through the system's own conversion to code
 // page 932: what the text boxes get for each kind of character.
-#include "win/code_page_conversion.h"
+#include "win/system/code_page_conversion.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 
 #include "core/exceptions.h"
 #include "tests/support/temp_folder.h"
-#include "win/file_system.h"
-#include "win/win32.h"
+#include "win/base/win32.h"
+#include "win/system/file_system.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 
 #include "core/exceptions.h"
 #include "core/texts.h"
-#include "win/application.h"
-#include "win/color.h"
-#include "win/control.h"
-#include "win/fault_injection.h"
-#include "win/form.h"
-#include "win/handle.h"
-#include "win/scoped_calls.h"
-#include "win/win32.h"
+#include "win/base/color.h"
+#include "win/base/fault_injection.h"
+#include "win/base/handle.h"
+#include "win/base/scoped_calls.h"
+#include "win/base/win32.h"
+#include "win/controls/application.h"
+#include "win/controls/control.h"
+#include "win/controls/form.h"
 
 #include <objbase.h>
 

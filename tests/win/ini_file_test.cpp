@@ -4,8 +4,8 @@
 #include <string>
 
 #include "tests/support/temp_folder.h"
-#include "win/ini_file.h"
-#include "win/win32.h"
+#include "win/base/win32.h"
+#include "win/system/ini_file.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/texts.h"
-#include "win/form.h"
-#include "win/label.h"
-#include "win/win32.h"
+#include "win/base/win32.h"
+#include "win/controls/form.h"
+#include "win/controls/label.h"
 
 namespace {
 

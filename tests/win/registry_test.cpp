@@ -6,7 +6,7 @@
 
 #include "core/exceptions.h"
 #include "tests/support/registry_fixture.h"
-#include "win/reg_ini_file.h"
+#include "win/system/reg_ini_file.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "win/form.h"
-#include "win/memo.h"
-#include "win/win32.h"
+#include "win/base/win32.h"
+#include "win/controls/form.h"
+#include "win/controls/memo.h"
 
 namespace win_test {
 

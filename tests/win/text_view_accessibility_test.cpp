@@ -19,10 +19,10 @@
 #include "tests/support/pixel_canvas.h"
 #include "tests/support/ui_automation.h"
 #include "tests/win/text_box_form.h"
-#include "win/form.h"
-#include "win/memo.h"
+#include "win/base/win32.h"
+#include "win/controls/form.h"
+#include "win/controls/memo.h"
 #include "win/uia/automation_types.h"
-#include "win/win32.h"
 
 namespace {
 

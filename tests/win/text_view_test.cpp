@@ -23,10 +23,10 @@
 #include "tests/support/message_pump.h"
 #include "tests/support/pixel_canvas.h"
 #include "tests/win/text_box_form.h"
-#include "win/fault_injection.h"
-#include "win/form.h"
-#include "win/memo.h"
-#include "win/win32.h"
+#include "win/base/fault_injection.h"
+#include "win/base/win32.h"
+#include "win/controls/form.h"
+#include "win/controls/memo.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 //
 // https://learn.microsoft.com/windows/win32/api/uiautomationcore/nn-uiautomationcore-itextprovider
 // https://learn.microsoft.com/windows/win32/api/uiautomationcore/nn-uiautomationcore-itextrangeprovider
-#include "win/win32.h"
+#include "win/base/win32.h"
 
 #include <ole2.h>
 #ifdef _MSC_VER

@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "win/system_function.h"
+#include "win/base/system_function.h"
 
 namespace win::uia {
 namespace {

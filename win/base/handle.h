@@ -1,0 +1,157 @@
+#pragma once
+
+#include <utility>
+
+#include "win/base/fault_injection.h"
+#include "win/base/win32.h"
+
+namespace win {
+
+// The kinds of Windows objects the program owns. An instrumented build
+// counts the live ones of each kind, so a test can tell that an error path
+// gave everything back even where the system reports no counts (Wine).
+enum class HandleKind { GdiObject, MemoryDc, Icon, RegistryKey, File, ComObject };
+inline constexpr int kHandleKinds = 6;
+
+#ifdef TRINOKE_INSTRUMENTED
+namespace detail {
+inline long liveHandles[kHandleKinds] = {};
+}
+inline long LiveHandles(HandleKind kind) { return detail::liveHandles[static_cast<int>(kind)]; }
+#endif
+
+// One owned Windows object: the handle and how it is given back, in one
+// move-only holder, so no path, normal or thrown, leaves it behind. Traits
+// name the handle's type, its empty value, its kind and its deleter.
+template <typename Traits>
+class Handle {
+ public:
+  using Type = typename Traits::Type;
+
+  Handle() = default;
+  // Takes over an object just made. In an instrumented build an armed
+  // fault can take its place: the object is given back at once and the
+  // holder stays empty, as if the system had failed to make it.
+  explicit Handle(Type raw) : raw_(raw) {
+    if (!*this) return;
+    if constexpr (Traits::kFaultPoint != FaultPoint::None) {
+      if (faults::Strike(Traits::kFaultPoint)) {
+        Traits::Delete(raw_);
+        raw_ = Traits::Empty();
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return;
+      }
+    }
+    Count(+1);
+  }
+  Handle(Handle&& other) noexcept : raw_(std::exchange(other.raw_, Traits::Empty())) {}
+  Handle& operator=(Handle&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      raw_ = std::exchange(other.raw_, Traits::Empty());
+    }
+    return *this;
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  ~Handle() { Reset(); }
+
+  Type Get() const { return raw_; }
+  explicit operator bool() const { return raw_ != Traits::Empty(); }
+  Type operator->() const { return raw_; }
+
+  void Reset() {
+    if (!*this) return;
+    Traits::Delete(std::exchange(raw_, Traits::Empty()));
+    Count(-1);
+  }
+
+  // Gives the object back now and tells whether that worked: closing a file
+  // can fail, which a destructor cannot report.
+  bool Close() {
+    if (!*this) return true;
+    Count(-1);
+    return Traits::Delete(std::exchange(raw_, Traits::Empty()));
+  }
+
+  // For a call that hands out a new object through a pointer: the holder
+  // is emptied first and owns what the call leaves there.
+  class OutParameter {
+   public:
+    explicit OutParameter(Handle& owner) : owner_(owner) {}
+    OutParameter(const OutParameter&) = delete;
+    OutParameter& operator=(const OutParameter&) = delete;
+    ~OutParameter() {
+      if (owner_) owner_.Count(+1);
+    }
+    operator Type*() { return &owner_.raw_; }
+    operator void**() { return reinterpret_cast<void**>(&owner_.raw_); }
+
+   private:
+    Handle& owner_;
+  };
+  OutParameter Out() {
+    Reset();
+    return OutParameter(*this);
+  }
+
+ private:
+  static void Count([[maybe_unused]] long change) {
+#ifdef TRINOKE_INSTRUMENTED
+    detail::liveHandles[static_cast<int>(Traits::kKind)] += change;
+#endif
+  }
+
+  Type raw_ = Traits::Empty();
+};
+
+// Traits of a handle whose empty value is null, given back by `release`.
+template <typename Object, HandleKind kind, FaultPoint faultPoint, auto release>
+struct NullEmptyTraits {
+  using Type = Object;
+  static constexpr HandleKind kKind = kind;
+  static constexpr FaultPoint kFaultPoint = faultPoint;
+  static Type Empty() { return nullptr; }
+  static bool Delete(Type object) { return release(object); }
+};
+
+inline bool DeleteGdiObject(HGDIOBJ object) { return DeleteObject(object) != FALSE; }
+inline bool DeleteMemoryDc(HDC dc) { return DeleteDC(dc) != FALSE; }
+inline bool DeleteIcon(HICON icon) { return DestroyIcon(icon) != FALSE; }
+inline bool CloseKey(HKEY key) { return RegCloseKey(key) == ERROR_SUCCESS; }
+
+template <typename Object>
+using GdiObjectTraits = NullEmptyTraits<Object, HandleKind::GdiObject, FaultPoint::GdiObject, &DeleteGdiObject>;
+
+// CreateFile's failure is INVALID_HANDLE_VALUE, not a null handle.
+struct FileTraits {
+  using Type = HANDLE;
+  static constexpr HandleKind kKind = HandleKind::File;
+  static constexpr FaultPoint kFaultPoint = FaultPoint::None;
+  static Type Empty() { return INVALID_HANDLE_VALUE; }
+  static bool Delete(Type file) { return CloseHandle(file) != FALSE; }
+};
+
+template <typename Interface>
+struct ComTraits {
+  using Type = Interface*;
+  static constexpr HandleKind kKind = HandleKind::ComObject;
+  static constexpr FaultPoint kFaultPoint = FaultPoint::None;
+  static Type Empty() { return nullptr; }
+  static bool Delete(Type object) {
+    object->Release();
+    return true;
+  }
+};
+
+using OwnedFont = Handle<GdiObjectTraits<HFONT>>;
+using OwnedBrush = Handle<GdiObjectTraits<HBRUSH>>;
+using OwnedBitmap = Handle<GdiObjectTraits<HBITMAP>>;
+using OwnedMemoryDc = Handle<NullEmptyTraits<HDC, HandleKind::MemoryDc, FaultPoint::GdiObject, &DeleteMemoryDc>>;
+using OwnedIcon = Handle<NullEmptyTraits<HICON, HandleKind::Icon, FaultPoint::GdiObject, &DeleteIcon>>;
+using OwnedKey = Handle<NullEmptyTraits<HKEY, HandleKind::RegistryKey, FaultPoint::None, &CloseKey>>;
+using OwnedFile = Handle<FileTraits>;
+template <typename Interface>
+using ComPtr = Handle<ComTraits<Interface>>;
+
+}  // namespace win

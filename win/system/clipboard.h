@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+#include "win/base/win32.h"
+
+namespace win {
+
+// Puts text of code page 932 on the clipboard, as the system's edit control
+// does: the bytes (CF_TEXT), the same text in UTF-16 (CF_UNICODETEXT,
+// converted from code page 932 whatever the system's ANSI code page is) and
+// the locale that reads the bytes (CF_LOCALE). The clipboard is left as it
+// was when it cannot be opened.
+void PutTextOnClipboard(HWND owner, std::string_view codePageText);
+
+}  // namespace win
