@@ -100,9 +100,9 @@ struct LayoutWork {
   void Take(char32_t c) {
     const bool boundary = clusters.BreaksBefore(c);
     const trinoke::unicode::CharacterProperties& properties = trinoke::unicode::PropertiesOf(c);
-    const bool wide = properties.width == trinoke::unicode::EastAsianWidth::W ||
-                      properties.width == trinoke::unicode::EastAsianWidth::F ||
-                      properties.width == trinoke::unicode::EastAsianWidth::A;
+    const bool wide = properties.width == trinoke::unicode::EastAsianWidth::kW ||
+                      properties.width == trinoke::unicode::EastAsianWidth::kF ||
+                      properties.width == trinoke::unicode::EastAsianWidth::kA;
     sum += (boundary ? 1u : 0u) + (wide ? 2u : 1u) + static_cast<unsigned>(properties.lineBreak);
   }
 };

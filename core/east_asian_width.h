@@ -10,8 +10,8 @@ namespace trinoke {
 // Japanese fonts draw them.
 inline bool IsWide(char32_t codePoint, bool ambiguousIsWide) {
   const unicode::EastAsianWidth width = unicode::PropertiesOf(codePoint).width;
-  return width == unicode::EastAsianWidth::W || width == unicode::EastAsianWidth::F ||
-         (ambiguousIsWide && width == unicode::EastAsianWidth::A);
+  return width == unicode::EastAsianWidth::kW || width == unicode::EastAsianWidth::kF ||
+         (ambiguousIsWide && width == unicode::EastAsianWidth::kA);
 }
 
 }  // namespace trinoke

@@ -21,7 +21,7 @@ class GraphemeBreaker {
 
  private:
   bool started_ = false;
-  unicode::GraphemeBreak previous_ = unicode::GraphemeBreak::Other;
+  unicode::GraphemeBreak previous_ = unicode::GraphemeBreak::kOther;
   // An Extended_Pictographic then Extend*: 1; and then a ZWJ: 2 (GB11).
   int emoji_ = 0;
   bool oddRegionalIndicators_ = false;  // GB12, GB13

@@ -10,13 +10,13 @@ namespace trinoke::unicode {
 inline constexpr const char* kVersion = "15.0.0";
 
 // Line_Break (UAX #14).
-enum class LineBreakClass : std::uint8_t { XX, BK, CR, LF, CM, NL, SG, WJ, ZW, GL, SP, ZWJ, B2, BA, BB, HY, CB, CL, CP, EX, IN, NS, OP, QU, IS, NU, PO, PR, SY, AI, AL, CJ, EB, EM, H2, H3, HL, ID, JL, JV, JT, RI, SA };
+enum class LineBreakClass : std::uint8_t { kXX, kBK, kCR, kLF, kCM, kNL, kSG, kWJ, kZW, kGL, kSP, kZWJ, kB2, kBA, kBB, kHY, kCB, kCL, kCP, kEX, kIN, kNS, kOP, kQU, kIS, kNU, kPO, kPR, kSY, kAI, kAL, kCJ, kEB, kEM, kH2, kH3, kHL, kID, kJL, kJV, kJT, kRI, kSA };
 // Grapheme_Cluster_Break (UAX #29).
-enum class GraphemeBreak : std::uint8_t { Other, CR, LF, Control, Extend, ZWJ, RegionalIndicator, Prepend, SpacingMark, L, V, T, LV, LVT };
+enum class GraphemeBreak : std::uint8_t { kOther, kCR, kLF, kControl, kExtend, kZWJ, kRegionalIndicator, kPrepend, kSpacingMark, kL, kV, kT, kLV, kLVT };
 // Word_Break (UAX #29).
-enum class WordBreak : std::uint8_t { Other, CR, LF, Newline, Extend, ZWJ, RegionalIndicator, Format, Katakana, HebrewLetter, ALetter, SingleQuote, DoubleQuote, MidNumLet, MidLetter, MidNum, Numeric, ExtendNumLet, WSegSpace };
+enum class WordBreak : std::uint8_t { kOther, kCR, kLF, kNewline, kExtend, kZWJ, kRegionalIndicator, kFormat, kKatakana, kHebrewLetter, kALetter, kSingleQuote, kDoubleQuote, kMidNumLet, kMidLetter, kMidNum, kNumeric, kExtendNumLet, kWSegSpace };
 // East_Asian_Width (UAX #11).
-enum class EastAsianWidth : std::uint8_t { N, A, H, W, F, Na };
+enum class EastAsianWidth : std::uint8_t { kN, kA, kH, kW, kF, kNa };
 
 // What the text rules ask of a code point.
 struct CharacterProperties {

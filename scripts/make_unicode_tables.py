@@ -31,9 +31,12 @@ WORD = ("Other CR LF Newline Extend ZWJ Regional_Indicator Format Katakana Hebre
         "Double_Quote MidNumLet MidLetter MidNum Numeric ExtendNumLet WSegSpace").split()
 WIDTH = "N A H W F Na".split()
 
-# C++ names of the values, where the data's own name is no identifier.
-CPP_NAME = {"Regional_Indicator": "RegionalIndicator", "Single_Quote": "SingleQuote", "Double_Quote": "DoubleQuote",
-            "Hebrew_Letter": "HebrewLetter"}
+
+
+def cpp_name(value):
+    """The C++ name of a value: k and the data's name without its underscores (kAL, kRegionalIndicator), which no
+    macro of the system headers takes (IN and OUT are macros of <windows.h>)."""
+    return "k" + value.replace("_", "")
 
 
 def property_file(path, names, default):
@@ -109,7 +112,7 @@ def build(data):
 
 
 def enum(name, values, underlying="std::uint8_t"):
-    body = ", ".join(CPP_NAME.get(value, value) for value in values)
+    body = ", ".join(cpp_name(value) for value in values)
     return f"enum class {name} : {underlying} {{ {body} }};\n"
 
 
@@ -172,8 +175,8 @@ using EAW = EastAsianWidth;
 constexpr std::array<CharacterProperties, {len(records)}> kRecords = {{{{
 """]
     for lb, gb, wb, eaw, pictographic, mark, unassigned in records:
-        out.append(f"    {{LB::{LINE_BREAK[lb]}, GB::{CPP_NAME.get(GRAPHEME[gb], GRAPHEME[gb])}, "
-                   f"WB::{CPP_NAME.get(WORD[wb], WORD[wb])}, EAW::{WIDTH[eaw]}, {str(bool(pictographic)).lower()}, "
+        out.append(f"    {{LB::{cpp_name(LINE_BREAK[lb])}, GB::{cpp_name(GRAPHEME[gb])}, "
+                   f"WB::{cpp_name(WORD[wb])}, EAW::{cpp_name(WIDTH[eaw])}, {str(bool(pictographic)).lower()}, "
                    f"{str(bool(mark)).lower()}, {str(bool(unassigned)).lower()}}},\n")
     out.append("}};\n\n")
     out.append(f"// The distinct block of each {BLOCK} code points.\n")
