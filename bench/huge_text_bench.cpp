@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/texts.h"
+#include "tests/shared/huge_days.h"
 #include "win/controls/form.h"
 #include "win/controls/memo.h"
 
@@ -35,39 +36,6 @@ const win::FormDefinition kDefinition{
 };
 // clang-format on
 
-struct Row {
-  const char* name;
-  std::size_t bytes;
-  bool singleLine;
-  bool forSystemEdit;  // EDIT takes minutes for the others
-  bool inShortRun;
-};
-const Row kRows[] = {
-    {"16 MB single line", 16u << 20, true, false, false},
-    {"64 MB in 98-byte lines", 64u << 20, false, false, false},
-    {"1 MB in 98-byte lines", 1u << 20, false, true, true},
-    {"100 KB single line", 100u << 10, true, true, true},
-};
-
-std::string TextOf(const Row& row) {
-  std::string text;
-  text.reserve(row.bytes + 100);
-  if (row.singleLine) {
-    while (text.size() < row.bytes)
-      text +=
-          "\x93\xfa\x8bL\x82\xf0\x8f\x91\x82\xad"
-          "abcdefgh";  // 日記を書く
-  } else {
-    for (int line = 0; text.size() < row.bytes; ++line) {
-      if (line > 0) text += "\r\n";
-      std::string one = "line " + std::to_string(line) + " \x93\xfa\x8bL ";
-      one.resize(96, 'x');
-      text += one;
-    }
-  }
-  return text;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,9 +49,9 @@ int main(int argc, char** argv) {
 
   std::printf("%-24s %-16s %14s %12s %14s %22s\n", "day", "text box", "set + paint ms", "to end ms", "100 up ms",
               "display lines, ms");
-  for (const Row& row : kRows) {
+  for (const test_texts::HugeDay& row : test_texts::HugeDays()) {
     if ((systemEdit && !row.forSystemEdit) || (shortRun && !row.inShortRun)) continue;
-    const std::string text = TextOf(row);
+    const std::string text = test_texts::TextOf(row);
     const double start = NowMs();
     {
       const win::TMemoUpdate updating{&memo};

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/shift_jis.h"
+
 namespace trinoke {
 
 // What a character means for breaking a line into display lines, the rules
@@ -58,8 +60,8 @@ constexpr std::array<Properties, 256> SingleByteTable() {
   for (unsigned byte : {0xA1u, 0xA3u, 0xA4u, 0xA5u, 0xB0u, 0xDEu, 0xDFu}) table[byte] |= kNoStart;
   for (unsigned byte = 0xA7; byte <= 0xAF; ++byte) table[byte] |= kNoStart;
   table[0xA2] |= kNoEnd;
-  for (unsigned byte = 0x81; byte <= 0xFC; ++byte)
-    if (byte <= 0x9F || byte >= 0xE0) table[byte] |= kLeadByte;
+  for (unsigned byte = 0; byte <= 0xFF; ++byte)
+    if (IsShiftJisLeadByte(static_cast<unsigned char>(byte))) table[byte] |= kLeadByte;
   return table;
 }
 

@@ -2,8 +2,6 @@
 
 namespace trinoke {
 
-bool IsShiftJisLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
-
 std::size_t LastCharacterStart(std::string_view text) {
   std::size_t last = std::string_view::npos;
   std::size_t i = 0;

@@ -11,6 +11,8 @@ namespace trinoke {
 // form for: "・" (U+30FB, 81 45 in Shift-JIS). It keeps the place of the
 // character, so the rest of the line stays where it was.
 inline constexpr char16_t kNoFormCharacter = u'\u30fb';
+// The same in Shift-JIS.
+inline constexpr char kNoFormCharacterShiftJis[] = "\x81\x45";
 
 // Turns UTF-16 units into characters of the Basic Multilingual Plane, in
 // place: a surrogate pair (a character beyond U+FFFF, which code page 932

@@ -43,18 +43,9 @@ void Reg(const std::string& arguments) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  // Wine now and then fails to start a process while many others start
-  // beside it (the tests run in parallel); a few more tries tell that from a
-  // real fault.
-  BOOL started = FALSE;
   DWORD startError = 0;
-  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
-    if (attempt > 0) Sleep(200);
-    started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                             &startup, &process);
-    if (!started) startError = GetLastError();
-  }
-  ASSERT_TRUE(started) << command << " (error " << startError << ")";
+  ASSERT_TRUE(exe_test::StartProcess(nullptr, command, CREATE_NO_WINDOW, nullptr, startup, process, startError))
+      << command << " (error " << startError << ")";
   const DWORD waited = WaitForSingleObject(process.hProcess, 20000);
   DWORD exitCode = 1;
   GetExitCodeProcess(process.hProcess, &exitCode);

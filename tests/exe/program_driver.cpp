@@ -149,6 +149,18 @@ BoxContents ContentsOf(HWND box) {
   return contents;
 }
 
+bool StartProcess(const char* application, std::string commandLine, DWORD flags, const char* folder,
+                  STARTUPINFOA startup, PROCESS_INFORMATION& process, DWORD& error) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    if (attempt > 0) Sleep(200);
+    if (CreateProcessA(application, commandLine.data(), nullptr, nullptr, FALSE, flags, nullptr, folder, &startup,
+                       &process))
+      return true;
+    error = GetLastError();
+  }
+  return false;
+}
+
 Program::Program(const Sandbox& sandbox, std::optional<WORD> showWindow) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
@@ -156,19 +168,9 @@ Program::Program(const Sandbox& sandbox, std::optional<WORD> showWindow) {
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = *showWindow;
   }
-  std::string commandLine = "\"" + sandbox.ExePath() + "\"";
-  // Wine now and then fails to start a process while many others start
-  // beside it (the suite runs in parallel); a few more tries tell that from a
-  // real fault.
-  BOOL started = FALSE;
   DWORD startError = 0;
-  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
-    if (attempt > 0) Sleep(200);
-    started = CreateProcessA(sandbox.ExePath().c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                             sandbox.ProgramFolder().c_str(), &startup, &process_);
-    if (!started) startError = GetLastError();
-  }
-  if (!started)
+  if (!StartProcess(sandbox.ExePath().c_str(), "\"" + sandbox.ExePath() + "\"", 0, sandbox.ProgramFolder().c_str(),
+                    startup, process_, startError))
     throw std::runtime_error("cannot start " + sandbox.ExePath() + " (error " + std::to_string(startError) + ")");
   // The program may take the foreground for itself.
   AllowSetForegroundWindow(process_.dwProcessId);

@@ -68,6 +68,13 @@ struct BoxContents {
 };
 BoxContents ContentsOf(HWND box);
 
+// CreateProcessA, tried again a few times: Wine now and then fails to start
+// a process while many others start beside it (the suite runs in parallel),
+// and a few more tries tell that from a real fault. False when no try
+// started it, with the last try's error.
+bool StartProcess(const char* application, std::string commandLine, DWORD flags, const char* folder,
+                  STARTUPINFOA startup, PROCESS_INFORMATION& process, DWORD& error);
+
 // One run of the sandbox's copy of the program, started as its own process.
 // The process is ended when the object goes, should the test not have
 // closed it: by WM_CLOSE, or killed when that does not end it in time.

@@ -12,8 +12,8 @@ LiveObjects CountLiveObjects() {
 }
 
 void PrintTo(const LiveObjects& live, std::ostream* out) {
-  static constexpr const char* kNames[win::kHandleKinds] = {"GDI objects",   "memory DCs", "icons",
-                                                            "registry keys", "files",      "COM objects"};
+  static constexpr const char* kNames[win::kHandleKinds] = {
+      "GDI objects", "memory DCs", "icons", "registry keys", "files", "COM objects", "global memory", "menus"};
   for (int kind = 0; kind < win::kHandleKinds; ++kind)
     *out << (kind > 0 ? ", " : "") << kNames[kind] << " " << live.counts[static_cast<std::size_t>(kind)];
 }

@@ -88,6 +88,69 @@ TEST_F(HandleTest, OwnsWhatACallHandsOutThroughAPointer) {
   EXPECT_EQ(LiveHandles(HandleKind::File), 0);
 }
 
+// Release hands the object over (the clipboard takes its data that way):
+// the holder forgets it, counts it no more and does not give it back, while
+// a holder that goes without Release gives its object back.
+TEST_F(HandleTest, ReleaseHandsTheObjectOverAndTheHolderForgetsIt) {
+  const auto check = [](const char* name, HandleKind kind, auto make, auto alive, auto giveBack) {
+    SCOPED_TRACE(name);
+    const long before = LiveHandles(kind);
+    decltype(make()) kept = make();
+    auto keptRaw = kept.Get();
+    decltype(make()) handed = make();
+    ASSERT_TRUE(kept && handed);
+    EXPECT_EQ(LiveHandles(kind), before + 2);
+    const auto raw = handed.Release();
+    EXPECT_FALSE(handed);
+    EXPECT_EQ(handed.Release(), decltype(raw){}) << "an empty holder has nothing to hand over";
+    EXPECT_EQ(LiveHandles(kind), before + 1);
+    kept.Reset();
+    handed = decltype(make())();
+    EXPECT_FALSE(alive(keptRaw)) << "the holder did not give its object back";
+    EXPECT_TRUE(alive(raw)) << "the holder gave back what it had handed over";
+    EXPECT_EQ(LiveHandles(kind), before);
+    EXPECT_TRUE(giveBack(raw));
+  };
+  check(
+      "clipboard memory", HandleKind::GlobalMemory,
+      [] { return win::OwnedGlobalMemory(GlobalAlloc(GMEM_MOVEABLE, 16)); },
+      [](HGLOBAL memory) {
+        if (GlobalLock(memory) == nullptr) return false;
+        GlobalUnlock(memory);
+        return true;
+      },
+      [](HGLOBAL memory) { return GlobalFree(memory) == nullptr; });
+  check(
+      "menu", HandleKind::Menu, [] { return win::OwnedMenu(CreatePopupMenu()); },
+      [](HMENU menu) { return IsMenu(menu) != FALSE; }, [](HMENU menu) { return DestroyMenu(menu) != FALSE; });
+}
+
+// A file holder has one empty value, INVALID_HANDLE_VALUE: a null handle,
+// given to it or left in it by a call, is no file either, so it is neither
+// counted nor closed.
+TEST_F(HandleTest, AFileHolderTakesANullHandleForNoFile) {
+  const long before = LiveHandles(HandleKind::File);
+  for (const HANDLE none : {INVALID_HANDLE_VALUE, static_cast<HANDLE>(nullptr)}) {
+    SCOPED_TRACE(none == nullptr ? "null" : "INVALID_HANDLE_VALUE");
+    win::OwnedFile given(none);
+    EXPECT_FALSE(given);
+    EXPECT_EQ(given.Get(), INVALID_HANDLE_VALUE);
+    win::OwnedFile left;
+    const auto leave = [none](HANDLE* out) {
+      *out = none;
+      return true;
+    };
+    ASSERT_TRUE(leave(left.Out()));
+    EXPECT_FALSE(left);
+    EXPECT_EQ(left.Get(), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(LiveHandles(HandleKind::File), before);
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_TRUE(given.Close());
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS)) << "CloseHandle was called on no file";
+  }
+  EXPECT_EQ(LiveHandles(HandleKind::File), before);
+}
+
 TEST_F(HandleTest, AnArmedFaultLooksLikeTheSystemsOwnFailure) {
   const long before = LiveHandles(HandleKind::GdiObject);
   win::faults::Arm(win::FaultPoint::GdiObject, 2);

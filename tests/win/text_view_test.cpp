@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/texts.h"
+#include "tests/shared/huge_days.h"
 #include "tests/support/clipboard_text.h"
 #include "tests/support/key_input.h"
 #include "tests/support/live_objects.h"
@@ -570,36 +571,10 @@ TEST_F(TextViewTest, TakesTheFontItIsGiven) {
 // exact however rough the estimate of the middle is. What they cost in time
 // is measured in bench/huge_text_bench.cpp.
 TEST_F(TextViewTest, HugeTextsKeepTheirTextAndReachBothEndsExactly) {
-  struct Row {
-    const char* name;
-    std::size_t bytes;
-    bool singleLine;
-    bool forSystemEdit;  // EDIT takes minutes for the others
-  };
-  const std::vector<Row> rows = {
-      {"16 MB single line", 16u << 20, true, false},
-      {"64 MB in 98-byte lines", 64u << 20, false, false},
-      {"1 MB in 98-byte lines", 1u << 20, false, true},
-      {"100 KB single line", 100u << 10, true, true},
-  };
-  for (const Row& row : rows) {
+  for (const test_texts::HugeDay& row : test_texts::HugeDays()) {
     SCOPED_TRACE(row.name);
     if (UsesSystemEdit() && !row.forSystemEdit) continue;
-    std::string text;
-    text.reserve(row.bytes + 100);
-    if (row.singleLine) {
-      while (text.size() < row.bytes)
-        text +=
-            "\x93\xfa\x8bL\x82\xf0\x8f\x91\x82\xad"
-            "abcdefgh";  // 日記を書く
-    } else {
-      for (int line = 0; text.size() < row.bytes; ++line) {
-        if (line > 0) text += "\r\n";
-        std::string one = "line " + std::to_string(line) + " \x93\xfa\x8bL ";
-        one.resize(96, 'x');
-        text += one;
-      }
-    }
+    const std::string text = test_texts::TextOf(row);
     Show(text);
     UpdateWindow(Memo());
     EXPECT_EQ(static_cast<std::size_t>(GetWindowTextLengthA(Memo())), text.size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <type_traits>
 #include <utility>
 
 #include "win/base/fault_injection.h"
@@ -10,8 +11,8 @@ namespace win {
 // The kinds of Windows objects the program owns. An instrumented build
 // counts the live ones of each kind, so a test can tell that an error path
 // gave everything back even where the system reports no counts (Wine).
-enum class HandleKind { GdiObject, MemoryDc, Icon, RegistryKey, File, ComObject };
-inline constexpr int kHandleKinds = 6;
+enum class HandleKind { GdiObject, MemoryDc, Icon, RegistryKey, File, ComObject, GlobalMemory, Menu };
+inline constexpr int kHandleKinds = 8;
 
 #ifdef TRINOKE_INSTRUMENTED
 namespace detail {
@@ -22,7 +23,10 @@ inline long LiveHandles(HandleKind kind) { return detail::liveHandles[static_cas
 
 // One owned Windows object: the handle and how it is given back, in one
 // move-only holder, so no path, normal or thrown, leaves it behind. Traits
-// name the handle's type, its empty value, its kind and its deleter.
+// name the handle's type, its empty value, its kind and its deleter; traits
+// whose calls give "none" in a second form too (files: a null handle beside
+// INVALID_HANDLE_VALUE) say which with IsNone, and the holder keeps the
+// empty value for it.
 template <typename Traits>
 class Handle {
  public:
@@ -32,7 +36,7 @@ class Handle {
   // Takes over an object just made. In an instrumented build an armed
   // fault can take its place: the object is given back at once and the
   // holder stays empty, as if the system had failed to make it.
-  explicit Handle(Type raw) : raw_(raw) {
+  explicit Handle(Type raw) : raw_(Adopted(raw)) {
     if (!*this) return;
     if constexpr (Traits::kFaultPoint != FaultPoint::None) {
       if (faults::Strike(Traits::kFaultPoint)) {
@@ -74,6 +78,13 @@ class Handle {
     return Traits::Delete(std::exchange(raw_, Traits::Empty()));
   }
 
+  // Hands the object over to the system, which gives it back from then on
+  // (the clipboard its data): the holder forgets it and is empty.
+  [[nodiscard]] Type Release() {
+    if (*this) Count(-1);
+    return std::exchange(raw_, Traits::Empty());
+  }
+
   // For a call that hands out a new object through a pointer: the holder
   // is emptied first and owns what the call leaves there.
   class OutParameter {
@@ -82,10 +93,12 @@ class Handle {
     OutParameter(const OutParameter&) = delete;
     OutParameter& operator=(const OutParameter&) = delete;
     ~OutParameter() {
+      owner_.raw_ = Adopted(owner_.raw_);
       if (owner_) owner_.Count(+1);
     }
     operator Type*() { return &owner_.raw_; }
-    operator void**() { return reinterpret_cast<void**>(&owner_.raw_); }
+    // For COM's void** out-parameters; a HANDLE is a void* already.
+    operator void**() requires(!std::is_same_v<Type, void*>) { return reinterpret_cast<void**>(&owner_.raw_); }
 
    private:
     Handle& owner_;
@@ -96,6 +109,13 @@ class Handle {
   }
 
  private:
+  static Type Adopted(Type raw) {
+    if constexpr (requires(Type value) { Traits::IsNone(value); }) {
+      if (Traits::IsNone(raw)) return Traits::Empty();
+    }
+    return raw;
+  }
+
   static void Count([[maybe_unused]] long change) {
 #ifdef TRINOKE_INSTRUMENTED
     detail::liveHandles[static_cast<int>(Traits::kKind)] += change;
@@ -119,16 +139,20 @@ inline bool DeleteGdiObject(HGDIOBJ object) { return DeleteObject(object) != FAL
 inline bool DeleteMemoryDc(HDC dc) { return DeleteDC(dc) != FALSE; }
 inline bool DeleteIcon(HICON icon) { return DestroyIcon(icon) != FALSE; }
 inline bool CloseKey(HKEY key) { return RegCloseKey(key) == ERROR_SUCCESS; }
+inline bool FreeGlobalMemory(HGLOBAL memory) { return GlobalFree(memory) == nullptr; }
+inline bool DestroyMenuHandle(HMENU menu) { return DestroyMenu(menu) != FALSE; }
 
 template <typename Object>
 using GdiObjectTraits = NullEmptyTraits<Object, HandleKind::GdiObject, FaultPoint::GdiObject, &DeleteGdiObject>;
 
-// CreateFile's failure is INVALID_HANDLE_VALUE, not a null handle.
+// CreateFile's failure is INVALID_HANDLE_VALUE, not a null handle; a null
+// handle is no file either, and is held as INVALID_HANDLE_VALUE.
 struct FileTraits {
   using Type = HANDLE;
   static constexpr HandleKind kKind = HandleKind::File;
   static constexpr FaultPoint kFaultPoint = FaultPoint::None;
   static Type Empty() { return INVALID_HANDLE_VALUE; }
+  static bool IsNone(Type file) { return file == nullptr; }
   static bool Delete(Type file) { return CloseHandle(file) != FALSE; }
 };
 
@@ -151,6 +175,10 @@ using OwnedMemoryDc = Handle<NullEmptyTraits<HDC, HandleKind::MemoryDc, FaultPoi
 using OwnedIcon = Handle<NullEmptyTraits<HICON, HandleKind::Icon, FaultPoint::GdiObject, &DeleteIcon>>;
 using OwnedKey = Handle<NullEmptyTraits<HKEY, HandleKind::RegistryKey, FaultPoint::None, &CloseKey>>;
 using OwnedFile = Handle<FileTraits>;
+// Memory for the clipboard, until SetClipboardData takes it (Release).
+using OwnedGlobalMemory =
+    Handle<NullEmptyTraits<HGLOBAL, HandleKind::GlobalMemory, FaultPoint::None, &FreeGlobalMemory>>;
+using OwnedMenu = Handle<NullEmptyTraits<HMENU, HandleKind::Menu, FaultPoint::None, &DestroyMenuHandle>>;
 template <typename Interface>
 using ComPtr = Handle<ComTraits<Interface>>;
 

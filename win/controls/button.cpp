@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "core/shift_jis.h"
-#include "win/controls/form.h"
 
 namespace win {
 namespace {
@@ -28,7 +27,7 @@ char AcceleratorOf(std::string_view text) {
 
 }  // namespace
 
-TButton::TButton(TForm& owner, const ControlDefinition& definition)
+TButton::TButton(ControlParent& owner, const ControlDefinition& definition)
     : TControl(owner, definition), accelerator_(AcceleratorOf(definition.text)) {
   CreateSystemControl("BUTTON", 0, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, DefinedBounds(), owner.Handle(),
                       0, definition.text);

@@ -9,7 +9,7 @@ namespace win {
 // A push button. The character after "&" in its text is its accelerator.
 class TButton : public TControl {
  public:
-  TButton(TForm& owner, const ControlDefinition& definition);
+  TButton(ControlParent& owner, const ControlDefinition& definition);
 
   std::function<void()> OnClick;
   void Click();

@@ -1,10 +1,8 @@
 #include "win/controls/control.h"
 
-#include "win/controls/form.h"
-
 namespace win {
 
-TControl::TControl(TForm& owner, const ControlDefinition& definition)
+TControl::TControl(ControlParent& owner, const ControlDefinition& definition)
     : owner_(owner),
       name_(definition.name),
       tabOrder_(definition.tabOrder),
@@ -25,7 +23,7 @@ void TControl::SetColor(trinoke::TColor color) {
   ColorsChanged();
 }
 
-trinoke::TColor TControl::FontColor() const { return ownFontColor_ ? *ownFontColor_ : owner_.Font().color; }
+trinoke::TColor TControl::FontColor() const { return ownFontColor_ ? *ownFontColor_ : owner_.FontColor(); }
 
 void TControl::SetFontColor(trinoke::TColor color) {
   if (ownFontColor_ == color) return;

@@ -6,20 +6,19 @@
 #include "core/color.h"
 #include "win/base/color.h"
 #include "win/base/font.h"
+#include "win/controls/control_parent.h"
 #include "win/controls/form_definition.h"
 #include "win/controls/window.h"
 
 namespace win {
 
-class TForm;
-
 // What every control of a form shares: its name, its place in the Tab cycle,
-// and a font and background colour that are either its own or the form's.
+// and a font and background colour that are either its own or its parent's.
 class TControl : public Window {
  public:
   const std::string& Name() const { return name_; }
   int TabOrder() const { return tabOrder_; }
-  TForm& Owner() const { return owner_; }
+  ControlParent& Owner() const { return owner_; }
 
   trinoke::TColor Color() const;
   void SetColor(trinoke::TColor color);
@@ -41,7 +40,7 @@ class TControl : public Window {
   virtual void ParentChanged();
 
  protected:
-  TControl(TForm& owner, const ControlDefinition& definition);
+  TControl(ControlParent& owner, const ControlDefinition& definition);
 
   HFONT FontHandle() const;
   HBRUSH BackgroundBrush(HDC dc);
@@ -49,11 +48,11 @@ class TControl : public Window {
   virtual void ColorsChanged();
 
  private:
-  TForm& owner_;
+  ControlParent& owner_;
   std::string name_;
   int tabOrder_;
   RECT definedBounds_;
-  OwnedFont ownFont_;  // none: the form's
+  OwnedFont ownFont_;  // none: the parent's
   std::optional<trinoke::TColor> ownColor_;
   std::optional<trinoke::TColor> ownFontColor_;
   SolidBrush brush_;

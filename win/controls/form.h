@@ -9,6 +9,7 @@
 #include "core/exceptions.h"
 #include "core/texts.h"
 #include "win/base/font.h"
+#include "win/controls/control_parent.h"
 #include "win/controls/form_definition.h"
 #include "win/controls/window.h"
 
@@ -20,7 +21,7 @@ class TControl;
 // controls, its focus and its keyboard rules: the system's dialog manager is
 // not used, since it would close the window on Esc in a multi-line edit and
 // leave Tab to a WM_NEXTDLGCTL that a plain window ignores.
-class TForm : public Window {
+class TForm : public Window, public ControlParent {
  public:
   explicit TForm(const FormDefinition& definition);
   ~TForm() override;
@@ -36,10 +37,11 @@ class TForm : public Window {
   // true when it was handled here.
   bool PreTranslateMessage(const MSG& message);
 
-  trinoke::TColor Color() const { return color_; }
+  HWND Handle() const override { return Window::Handle(); }
+  trinoke::TColor Color() const override { return color_; }
   void SetColor(trinoke::TColor color);
-  const FontSpec& Font() const { return fontSpec_; }
-  HFONT FontHandle() const { return font_.Get(); }
+  HFONT FontHandle() const override { return font_.Get(); }
+  trinoke::TColor FontColor() const override { return fontSpec_.color; }
 
   // The control of that name, letter case ignored; nullptr when none.
   TControl* FindComponent(std::string_view name) const;

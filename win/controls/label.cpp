@@ -3,11 +3,10 @@
 #include <string>
 
 #include "win/base/scoped_calls.h"
-#include "win/controls/form.h"
 
 namespace win {
 
-TLabel::TLabel(TForm& owner, const ControlDefinition& definition) : TControl(owner, definition) {
+TLabel::TLabel(ControlParent& owner, const ControlDefinition& definition) : TControl(owner, definition) {
   // Made at the size of its text: sizing it afterwards would cost a move.
   RECT bounds = DefinedBounds();
   const SIZE size = MeasureText(nullptr, definition.text != nullptr ? definition.text : "");

@@ -11,7 +11,7 @@ namespace win {
 // text with WM_GETTEXT.
 class TLabel : public TControl {
  public:
-  TLabel(TForm& owner, const ControlDefinition& definition);
+  TLabel(ControlParent& owner, const ControlDefinition& definition);
 
   void SetCaption(std::string_view text);
   std::string Caption() const { return Text(); }

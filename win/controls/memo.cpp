@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "win/controls/form.h"
 #include "win/text_view/text_view.h"
 
 namespace win {
@@ -18,7 +17,7 @@ constexpr bool kSystemEdit = false;
 
 }  // namespace
 
-TMemo::TMemo(TForm& owner, const ControlDefinition& definition) : TControl(owner, definition) {
+TMemo::TMemo(ControlParent& owner, const ControlDefinition& definition) : TControl(owner, definition) {
   if constexpr (kSystemEdit) {
     CreateSystemControl("EDIT", WS_EX_CLIENTEDGE,
                         WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | TextView::kEditStyle | ES_LEFT,

@@ -17,7 +17,7 @@ class TextView;
 // with TRINOKE_SYSTEM_EDIT, with the system's EDIT control.
 class TMemo : public TControl {
  public:
-  TMemo(TForm& owner, const ControlDefinition& definition);
+  TMemo(ControlParent& owner, const ControlDefinition& definition);
   ~TMemo() override;
 
   // The window class of the text boxes of this build.

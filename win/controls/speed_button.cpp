@@ -3,14 +3,13 @@
 #include <string>
 
 #include "win/base/scoped_calls.h"
-#include "win/controls/form.h"
 
 namespace win {
 namespace {
 constexpr char kClassName[] = "TrinokeToolButton";
 }
 
-TSpeedButton::TSpeedButton(TForm& owner, const ControlDefinition& definition) : TControl(owner, definition) {
+TSpeedButton::TSpeedButton(ControlParent& owner, const ControlDefinition& definition) : TControl(owner, definition) {
   RegisterOwnClass(kClassName, 0, nullptr, nullptr);
   CreateOwnClassWindow(kClassName, 0, WS_CHILD | WS_VISIBLE, DefinedBounds(), owner.Handle(), definition.text);
 }

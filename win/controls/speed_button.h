@@ -10,7 +10,7 @@ namespace win {
 // focus.
 class TSpeedButton : public TControl {
  public:
-  TSpeedButton(TForm& owner, const ControlDefinition& definition);
+  TSpeedButton(ControlParent& owner, const ControlDefinition& definition);
 
   std::function<void()> OnClick;
   void Click();

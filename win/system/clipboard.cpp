@@ -5,24 +5,23 @@
 #include <cstring>
 #include <string>
 
+#include "core/shift_jis.h"
+#include "win/base/handle.h"
 #include "win/base/scoped_calls.h"
-#include "win/system/code_page_glyphs.h"
 
 namespace win {
 namespace {
 
-// Puts bytes on the clipboard as one format; the clipboard owns them then.
+// Puts bytes on the clipboard as one format; the clipboard owns them once
+// it has taken them.
 void PutFormat(UINT format, const void* data, std::size_t bytes) {
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-  if (memory == nullptr) return;
-  void* target = GlobalLock(memory);
-  if (target == nullptr) {
-    GlobalFree(memory);
-    return;
-  }
+  OwnedGlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, bytes));
+  if (!memory) return;
+  void* target = GlobalLock(memory.Get());
+  if (target == nullptr) return;
   std::memcpy(target, data, bytes);
-  GlobalUnlock(memory);
-  if (SetClipboardData(format, memory) == nullptr) GlobalFree(memory);
+  GlobalUnlock(memory.Get());
+  if (SetClipboardData(format, memory.Get()) != nullptr) static_cast<void>(memory.Release());
 }
 
 }  // namespace
@@ -32,10 +31,10 @@ void PutTextOnClipboard(HWND owner, std::string_view codePageText) {
   // emptied for nothing.
   const int length = static_cast<int>(std::min<std::size_t>(codePageText.size(), INT_MAX));
   std::wstring unicode;
-  const int wide = MultiByteToWideChar(kDiaryCodePage, 0, codePageText.data(), length, nullptr, 0);
+  const int wide = MultiByteToWideChar(trinoke::kShiftJisCodePage, 0, codePageText.data(), length, nullptr, 0);
   if (wide > 0) {
     unicode.resize(static_cast<std::size_t>(wide));
-    MultiByteToWideChar(kDiaryCodePage, 0, codePageText.data(), length, unicode.data(), wide);
+    MultiByteToWideChar(trinoke::kShiftJisCodePage, 0, codePageText.data(), length, unicode.data(), wide);
   }
   const std::string bytes(codePageText);
 

@@ -5,14 +5,12 @@
 #include <vector>
 
 #include "core/exceptions.h"
+#include "core/shift_jis.h"
+#include "core/utf16_text.h"
 #include "win/base/win32.h"
 
 namespace win {
 namespace {
-
-// The text boxes draw code page 932 whatever the system's ANSI code page.
-constexpr UINT kTextBoxCodePage = 932;
-constexpr char kNoFormCharacter[] = "\x81\x45";  // ・
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "UTF-16 units are the system's wide characters");
 
@@ -29,14 +27,14 @@ class CodePageForms {
     std::u16string units(0x10000, u'\0');
     for (std::size_t unit = 0; unit < units.size(); ++unit) units[unit] = static_cast<char16_t>(unit);
     // A surrogate alone has no form; the text given here never holds one.
-    for (char16_t unit = 0xd800; unit <= 0xdfff; ++unit) units[unit] = u'\u30fb';
+    for (char16_t unit = 0xd800; unit <= 0xdfff; ++unit) units[unit] = trinoke::kNoFormCharacter;
     const std::string bytes = SystemWideCharToMultiByte(units);
     // Each form is a lead byte and a trail byte, or one byte.
     std::size_t at = 0;
     for (std::size_t unit = 0; unit < units.size(); ++unit) {
       if (at >= bytes.size()) throw trinoke::EInOutError(ERROR_INVALID_DATA);
       const auto first = static_cast<unsigned char>(bytes[at++]);
-      if (IsDBCSLeadByteEx(kTextBoxCodePage, first) && at < bytes.size())
+      if (IsDBCSLeadByteEx(trinoke::kShiftJisCodePage, first) && at < bytes.size())
         forms_[unit] = static_cast<std::uint16_t>(first << 8 | static_cast<unsigned char>(bytes[at++]));
       else
         forms_[unit] = first;
@@ -65,9 +63,9 @@ std::string SystemWideCharToMultiByte(std::u16string_view units) {
   // https://learn.microsoft.com/windows/win32/api/stringapiset/nf-stringapiset-widechartomultibyte:
   // WC_NO_BEST_FIT_CHARS turns a character without a form of its own into
   // the default character instead of a similar-looking one.
-  const int written =
-      WideCharToMultiByte(kTextBoxCodePage, WC_NO_BEST_FIT_CHARS, reinterpret_cast<const wchar_t*>(units.data()),
-                          length, bytes.data(), CheckedLength(bytes.size()), kNoFormCharacter, nullptr);
+  const int written = WideCharToMultiByte(trinoke::kShiftJisCodePage, WC_NO_BEST_FIT_CHARS,
+                                          reinterpret_cast<const wchar_t*>(units.data()), length, bytes.data(),
+                                          CheckedLength(bytes.size()), trinoke::kNoFormCharacterShiftJis, nullptr);
   if (written <= 0) throw trinoke::EInOutError(GetLastError());
   bytes.resize(static_cast<std::size_t>(written));
   return bytes;

@@ -3,12 +3,12 @@
 #include <array>
 #include <memory>
 
+#include "core/shift_jis.h"
 #include "core/text_wrap.h"
+#include "core/utf16_text.h"
 
 namespace win {
 namespace {
-
-constexpr wchar_t kUnknownGlyph = L'\x30FB';  // ・
 
 using GlyphBlock = std::array<wchar_t, 256>;
 
@@ -23,12 +23,12 @@ std::unique_ptr<GlyphBlock> BuildBlock(unsigned lead) {
         continue;
       }
       const char byte = static_cast<char>(trail);
-      count = MultiByteToWideChar(kDiaryCodePage, MB_ERR_INVALID_CHARS, &byte, 1, converted, 2);
+      count = MultiByteToWideChar(trinoke::kShiftJisCodePage, MB_ERR_INVALID_CHARS, &byte, 1, converted, 2);
     } else {
       const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-      count = MultiByteToWideChar(kDiaryCodePage, MB_ERR_INVALID_CHARS, bytes, 2, converted, 2);
+      count = MultiByteToWideChar(trinoke::kShiftJisCodePage, MB_ERR_INVALID_CHARS, bytes, 2, converted, 2);
     }
-    (*glyphs)[trail] = count == 1 ? converted[0] : kUnknownGlyph;
+    (*glyphs)[trail] = count == 1 ? converted[0] : static_cast<wchar_t>(trinoke::kNoFormCharacter);
   }
   return glyphs;
 }

@@ -4,9 +4,6 @@
 
 namespace win {
 
-// The code page of the diary text and of the program's own texts.
-inline constexpr UINT kDiaryCodePage = 932;
-
 // The UTF-16 character that the text view draws for a code of code page 932:
 // a byte, or lead * 256 + trail. Control bytes show as a blank, and bytes
 // that are no character of the code page as "・". The table is built once

@@ -3,6 +3,7 @@
 // the copy.
 #include <algorithm>
 
+#include "win/base/handle.h"
 #include "win/base/key_state.h"
 #include "win/system/clipboard.h"
 #include "win/text_view/text_view.h"
@@ -139,13 +140,13 @@ void TextView::OnContextMenu(LPARAM lParam) {
     if (RowInView(row, index)) point = {leftMargin_ + XInRow(row, caret_), kTopMargin + (index + 1) * lineHeight_};
     ClientToScreen(window_, &point);
   }
-  HMENU menu = CreatePopupMenu();
-  if (menu == nullptr) return;
-  AppendMenuA(menu, MF_STRING | (anchor_ == caret_ ? MF_GRAYED : 0), kCopyCommand, kCopyItem);
-  AppendMenuA(menu, MF_STRING | (Length() == 0 ? MF_GRAYED : 0), kSelectAllCommand, kSelectAllItem);
+  OwnedMenu menu(CreatePopupMenu());
+  if (!menu) return;
+  AppendMenuA(menu.Get(), MF_STRING | (anchor_ == caret_ ? MF_GRAYED : 0), kCopyCommand, kCopyItem);
+  AppendMenuA(menu.Get(), MF_STRING | (Length() == 0 ? MF_GRAYED : 0), kSelectAllCommand, kSelectAllItem);
   const BOOL command =
-      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, point.x, point.y, 0, window_, nullptr);
-  DestroyMenu(menu);
+      TrackPopupMenu(menu.Get(), TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, point.x, point.y, 0, window_, nullptr);
+  menu.Reset();
   if (command == static_cast<BOOL>(kCopyCommand)) CopySelection();
   if (command == static_cast<BOOL>(kSelectAllCommand)) Select(0, Length());
 }

@@ -3,12 +3,11 @@
 #include <climits>
 #include <new>
 
+#include "core/shift_jis.h"
 #include "win/uia/system_functions.h"
 
 namespace win::uia {
 namespace {
-
-constexpr UINT kCodePage = 932;
 
 SAFEARRAY* NewVector(VARTYPE type, std::size_t count) {
   const SystemFunctions& functions = Functions();
@@ -38,10 +37,10 @@ std::wstring WideFromCodePage(std::string_view bytes) {
   if (bytes.empty()) return {};
   if (bytes.size() > INT_MAX) throw std::bad_alloc();
   const int size = static_cast<int>(bytes.size());
-  const int length = MultiByteToWideChar(kCodePage, 0, bytes.data(), size, nullptr, 0);
+  const int length = MultiByteToWideChar(trinoke::kShiftJisCodePage, 0, bytes.data(), size, nullptr, 0);
   if (length <= 0) return {};
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(kCodePage, 0, bytes.data(), size, wide.data(), length);
+  MultiByteToWideChar(trinoke::kShiftJisCodePage, 0, bytes.data(), size, wide.data(), length);
   return wide;
 }
 

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/shift_jis.h"
 #include "core/text_wrap.h"
+#include "core/utf16_text.h"
 #include "win/uia/com_values.h"
 #include "win/uia/element_provider.h"
 #include "win/uia/system_functions.h"
@@ -12,7 +14,6 @@
 namespace win::uia {
 namespace {
 
-constexpr UINT kCodePage = 932;
 constexpr LCID kJapanese = MAKELCID(MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT), SORT_DEFAULT);
 
 // Under this identifier a range gives itself, so the ranges a client hands
@@ -119,9 +120,10 @@ MappedText MapText(const std::string& bytes, TextSpan span) {
       mapped.offsets.push_back(offset);
     } else {
       wchar_t converted[2] = {};
-      int count = MultiByteToWideChar(kCodePage, 0, bytes.data() + offset, static_cast<int>(length), converted, 2);
+      int count = MultiByteToWideChar(trinoke::kShiftJisCodePage, 0, bytes.data() + offset, static_cast<int>(length),
+                                      converted, 2);
       if (count <= 0) {
-        converted[0] = L'\x30FB';  // ・, as the box shows a byte that is no character
+        converted[0] = static_cast<wchar_t>(trinoke::kNoFormCharacter);  // as the box shows a byte that is no character
         count = 1;
       }
       for (int i = 0; i < count; ++i) {
