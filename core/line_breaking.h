@@ -13,7 +13,9 @@ namespace trinoke {
 // Japanese text may break between any two characters but not before a
 // closing bracket, a small kana or a full stop, nor after an opening
 // bracket; Latin text breaks after its blanks, and inside a token after
-// the characters of a path or a query.
+// the characters of a path or a query. A unit after its number (％ ℃ °)
+// never starts a line, and a currency sign before its amount (￥ ＄ ￡)
+// never ends one.
 namespace line_break {
 
 using Properties = std::uint16_t;
@@ -23,13 +25,16 @@ constexpr Properties kLetterOrDigit = 1 << 2;  // ASCII
 constexpr Properties kBreakAfter = 1 << 3;     // / - ? & = inside an ASCII token
 constexpr Properties kNoStart = 1 << 4;        // never starts a display line
 constexpr Properties kNoEnd = 1 << 5;          // never ends a display line
-constexpr Properties kPair = 1 << 6;           // … and ‥: never parted from the same one beside it
+constexpr Properties kPair = 1 << 6;           // … ‥ ―: never parted from the same one beside it
 // ASCII closing and opening punctuation stay with Japanese beside them, but
 // keep the Latin rules among Latin text and blanks.
 constexpr Properties kClosingAscii = 1 << 7;
 constexpr Properties kOpeningAscii = 1 << 8;
 // A Shift-JIS lead byte: with the byte after it, one double-byte character.
 constexpr Properties kLeadByte = 1 << 9;
+// Stays with the character after it, unless blanks come between (a sign
+// before its amount: UAX #14's class PR).
+constexpr Properties kPrefix = 1 << 10;
 
 namespace detail {
 
@@ -44,6 +49,10 @@ constexpr std::array<Properties, 256> SingleByteTable() {
   for (const char c : {')', ']', '}', ',', '.', ':', ';', '!', '?'})
     table[static_cast<unsigned char>(c)] |= kClosingAscii;
   for (const char c : {'(', '[', '{'}) table[static_cast<unsigned char>(c)] |= kOpeningAscii;
+  // The postfix and prefix marks of UAX #14 (PO, PR) among the single
+  // bytes; 0x5C shows as ¥ in the Japanese fonts.
+  table['%'] |= kNoStart;
+  for (const char c : {'$', '+', '\\'}) table[static_cast<unsigned char>(c)] |= kPrefix;
   // Half-width katakana and their punctuation: ｡｣､･, the small ｧ-ｯ, ｰ and
   // the sound marks ﾞﾟ, which belong to the kana before them, never start
   // a display line; ｢ never ends one.
@@ -70,15 +79,19 @@ constexpr std::array<std::array<Properties, 256>, 3> SymbolTable() {
       0x82EC,                                                                  // ゎ
       0x8340, 0x8342, 0x8344, 0x8346, 0x8348, 0x8362, 0x8383, 0x8385, 0x8387,  // ァィゥェォッャュョ
       0x838E, 0x8395, 0x8396,                                                  // ヮヵヶ
+      0x818B, 0x818C, 0x818D, 0x818E, 0x8191, 0x8193, 0x81F1,                  // °′″℃￠％‰
   };
   constexpr unsigned kNoEndCodes[] = {
       0x8165, 0x8167, 0x8169, 0x816B, 0x816D, 0x816F, 0x8171, 0x8173,  // ‘“（〔［｛〈《
       0x8175, 0x8177, 0x8179,                                          // 「『【
   };
+  constexpr unsigned kPrefixCodes[] = {0x817D, 0x818F, 0x8190, 0x8192};  // ±￥＄￡
   for (const unsigned code : kNoStartCodes) table[(code >> 8) - 0x81][code & 0xFF] |= kNoStart;
   for (const unsigned code : kNoEndCodes) table[(code >> 8) - 0x81][code & 0xFF] |= kNoEnd;
+  for (const unsigned code : kPrefixCodes) table[(code >> 8) - 0x81][code & 0xFF] |= kPrefix;
   table[0][0x63] |= kPair;  // …
   table[0][0x64] |= kPair;  // ‥
+  table[0][0x5C] |= kPair;  // ―, the two-em dash ―― when doubled
   return table;
 }
 
@@ -94,6 +107,7 @@ constexpr Properties OfByte(unsigned char byte) { return detail::kSingleByte[byt
 constexpr Properties OfDoubleByte(unsigned code) {
   const unsigned lead = code >> 8;
   if (lead >= 0x81 && lead <= 0x83) return detail::kSymbols[lead - 0x81][code & 0xFF];
+  if (code == 0x8782 || code == 0xFA59) return kJapanese | kPrefix;  // № in its two places
   return kJapanese;
 }
 
@@ -113,12 +127,13 @@ struct Context {
 constexpr bool Allowed(const Context& before, Properties next, unsigned nextCode) {
   // Most pairs are two plain characters: Japanese beside anything breaks,
   // two ASCII letters do not.
-  constexpr Properties kSpecial = kBlank | kNoStart | kNoEnd | kPair | kBreakAfter | kClosingAscii | kOpeningAscii;
+  constexpr Properties kSpecial =
+      kBlank | kNoStart | kNoEnd | kPair | kBreakAfter | kClosingAscii | kOpeningAscii | kPrefix;
   if (((before.previous | next) & kSpecial) == 0) return ((before.previous | next) & kJapanese) != 0;
   if ((next & kBlank) != 0) return false;  // a blank stays with the row before it
   if ((next & kNoStart) != 0) return false;
   if ((before.previous & kBlank) != 0) return (before.lastInk & kNoEnd) == 0;
-  if ((before.previous & kNoEnd) != 0) return false;
+  if ((before.previous & (kNoEnd | kPrefix)) != 0) return false;
   if ((before.previous & kPair) != 0 && before.previousCode == nextCode) return false;
   if ((next & kJapanese) != 0) return (before.previous & kOpeningAscii) == 0;
   if ((before.previous & kJapanese) != 0) return (next & kClosingAscii) == 0;

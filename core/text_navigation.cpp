@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ascii_words.h"
 #include "core/text_wrap.h"
 
 namespace trinoke {
@@ -30,10 +31,6 @@ Character CharacterAt(std::string_view text, std::size_t offset, std::size_t lin
   return {offset, length, KindOf(CharacterCode(text, offset, length))};
 }
 
-// A run goes on while the kind stays the same; punctuation marks are words
-// of one character each.
-bool Continues(CharacterKind run, CharacterKind next) { return next == run && run != CharacterKind::Punctuation; }
-
 // The character that holds offset, walking forward from boundary.
 std::size_t CharacterStart(std::string_view text, std::size_t boundary, std::size_t lineEnd, std::size_t offset) {
   std::size_t at = boundary;
@@ -43,6 +40,12 @@ std::size_t CharacterStart(std::string_view text, std::size_t boundary, std::siz
     at = next;
   }
   return at;
+}
+
+// Past count characters from offset, or at lineEnd.
+std::size_t Advance(std::string_view text, std::size_t offset, std::size_t lineEnd, std::size_t count) {
+  for (std::size_t n = 0; n < count && offset < lineEnd; ++n) offset += CharacterLength(text, offset, lineEnd);
+  return offset;
 }
 
 // Past at most kLongestWord characters of the given kind from offset.
@@ -55,10 +58,71 @@ std::size_t SkipRun(std::string_view text, std::size_t offset, std::size_t lineE
   return offset;
 }
 
+// A word of a text line: an ASCII token, a run of one kind of character,
+// or a single punctuation mark.
+struct Word {
+  std::size_t start;
+  std::size_t end;
+  CharacterKind kind;
+  bool link;
+};
+
+// The words of a text line in order from a place that starts one, read no
+// further than limit (a character boundary).
+class WordReader {
+ public:
+  WordReader(std::string_view text, std::size_t from, std::size_t lineEnd, std::size_t limit)
+      : text_(text), at_(from), lineEnd_(lineEnd), limit_(limit), tokens_(text, limit) {}
+
+  bool Done() const { return at_ >= limit_; }
+
+  Word Next() {
+    const Character first = CharacterAt(text_, at_, lineEnd_);
+    Word word{at_, at_ + first.length, first.kind, false};
+    if (first.kind == CharacterKind::AsciiWord) {
+      const AsciiToken token = tokens_.TokenAt(at_);
+      word.end = token.end;
+      word.link = token.link;
+    } else if (first.kind != CharacterKind::Punctuation) {
+      while (word.end < limit_) {
+        const Character next = CharacterAt(text_, word.end, lineEnd_);
+        if (next.kind != first.kind) break;
+        word.end += next.length;
+      }
+    }
+    at_ = word.end;
+    return word;
+  }
+
+  // The word that holds the character at `at`, which lies before limit.
+  Word Holding(std::size_t at) {
+    Word word = Next();
+    while (word.end <= at) word = Next();
+    return word;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t at_;
+  std::size_t lineEnd_;
+  std::size_t limit_;
+  AsciiTokenReader tokens_;
+};
+
+// Where a run of '/' in a link ends, after `at`: Ctrl+arrows stop there.
+bool IsLinkStop(std::string_view text, const Word& word, std::size_t at) {
+  return word.link && at > word.start && at < word.end && text[at - 1] == '/' && text[at] != '/';
+}
+
 }  // namespace
 
+// Between two characters alone: a run goes on while the kind stays the same,
+// and punctuation marks are words of one character each. The ASCII tokens
+// (links, numbers with their points) need the text around them, which the
+// word reader above reads.
 bool StartsWord(CharacterKind before, CharacterKind next) {
-  return next != CharacterKind::Blank && !Continues(before, next);
+  const bool continues = next == before && before != CharacterKind::Punctuation;
+  return next != CharacterKind::Blank && !continues;
 }
 
 CharacterKind KindOf(unsigned code) {
@@ -100,63 +164,50 @@ TextRange WordAt(std::string_view text, std::size_t boundary, std::size_t lineEn
   lineEnd = std::min(lineEnd, text.size());
   offset = std::min(offset, lineEnd);
   boundary = std::min(boundary, offset);
-  // Walking to offset, keep the start of the run so far, never more than
-  // kLongestWord characters behind.
-  std::size_t runStart = boundary;
-  std::size_t runLength = 0;
-  CharacterKind runKind = CharacterKind::Punctuation;
-  std::size_t at = boundary;
-  while (at < lineEnd) {
-    const Character character = CharacterAt(text, at, lineEnd);
-    if (at + character.length > offset) break;
-    if (runLength > 0 && Continues(runKind, character.kind)) {
-      if (++runLength > kLongestWord) {
-        runStart += CharacterLength(text, runStart, lineEnd);
-        --runLength;
-      }
-    } else {
-      runStart = at;
-      runLength = 1;
-      runKind = character.kind;
-    }
-    at += character.length;
-  }
+  const std::size_t at = CharacterStart(text, boundary, lineEnd, offset);
   if (at >= lineEnd) return {offset, offset};
-  const Character word = CharacterAt(text, at, lineEnd);
-  const std::size_t start = runLength > 0 && Continues(runKind, word.kind) ? runStart : at;
-  std::size_t end = at + word.length;
-  if (word.kind != CharacterKind::Punctuation) end = SkipRun(text, end, lineEnd, word.kind);
-  if (word.kind == CharacterKind::AsciiWord) end = SkipRun(text, end, lineEnd, CharacterKind::Blank);
+  WordReader words(text, boundary, lineEnd, Advance(text, at, lineEnd, kLongestWord + 1));
+  const Word word = words.Holding(at);
+  // At most kLongestWord characters before the one at offset.
+  std::size_t start = word.start;
+  std::size_t before = 0;
+  for (std::size_t i = start; i < at; i += CharacterLength(text, i, lineEnd)) ++before;
+  if (before > kLongestWord) start = Advance(text, start, lineEnd, before - kLongestWord);
+  const std::size_t end =
+      word.kind == CharacterKind::AsciiWord ? SkipRun(text, word.end, lineEnd, CharacterKind::Blank) : word.end;
   return {start, end};
 }
 
 std::size_t NextWordStart(std::string_view text, std::size_t boundary, std::size_t lineEnd, std::size_t offset) {
   lineEnd = std::min(lineEnd, text.size());
   offset = std::min(offset, lineEnd);
-  std::size_t at = CharacterStart(text, std::min(boundary, offset), lineEnd, offset);
+  boundary = std::min(boundary, offset);
+  const std::size_t at = CharacterStart(text, boundary, lineEnd, offset);
   if (at >= lineEnd) return lineEnd;
-  const Character word = CharacterAt(text, at, lineEnd);
-  if (word.kind == CharacterKind::Punctuation)
-    at += word.length;
-  else if (word.kind != CharacterKind::Blank)
-    at = SkipRun(text, at, lineEnd, word.kind);
-  return SkipRun(text, at, lineEnd, CharacterKind::Blank);
+  WordReader words(text, boundary, lineEnd, Advance(text, at, lineEnd, kLongestWord));
+  const Word word = words.Holding(at);
+  if (word.kind == CharacterKind::Blank) return word.end;
+  for (std::size_t i = at + 1; i < word.end; ++i)
+    if (IsLinkStop(text, word, i)) return i;
+  return SkipRun(text, word.end, lineEnd, CharacterKind::Blank);
 }
 
 std::size_t PreviousWordStart(std::string_view text, std::size_t boundary, std::size_t lineEnd, std::size_t offset) {
   lineEnd = std::min(lineEnd, text.size());
   offset = std::min(offset, lineEnd);
   boundary = std::min(boundary, offset);
-  // The last place before offset where a word starts: a character that is
-  // no blank and does not go on the run before it.
+  const std::size_t at = CharacterStart(text, boundary, lineEnd, offset);
+  // The last place before offset where a word starts that is no blank, or
+  // a stop inside a link.
   std::size_t wordStart = boundary;
-  CharacterKind previous = CharacterKind::Blank;
-  for (std::size_t at = boundary; at < offset && at < lineEnd;) {
-    const Character character = CharacterAt(text, at, lineEnd);
-    if (character.kind != CharacterKind::Blank && (at == boundary || StartsWord(previous, character.kind)))
-      wordStart = at;
-    previous = character.kind;
-    at += character.length;
+  WordReader words(text, boundary, lineEnd, Advance(text, at, lineEnd, kLongestWord));
+  while (!words.Done()) {
+    const Word word = words.Next();
+    if (word.start >= offset) break;
+    if (word.kind == CharacterKind::Blank) continue;
+    wordStart = word.start;
+    for (std::size_t i = word.start + 1; i < word.end && i < offset; ++i)
+      if (IsLinkStop(text, word, i)) wordStart = i;
   }
   return wordStart;
 }

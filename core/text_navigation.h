@@ -6,8 +6,10 @@
 
 namespace trinoke {
 
-// What makes a word for double-click and Ctrl+arrows: a run of characters
-// of one kind, or a single punctuation mark.
+// What makes a word for double-click and Ctrl+arrows: an ASCII token
+// (core/ascii_words.h: a word with its '.', ',' and apostrophes, a number,
+// a link or an e-mail address), a run of characters of one kind, or a
+// single punctuation mark.
 enum class CharacterKind : std::uint8_t {
   Blank,                  // blanks, tabs, control bytes and the full-width blank
   AsciiWord,              // ASCII letters, digits and '_'
@@ -47,19 +49,23 @@ struct TextRange {
 // most kLongestWord characters after offset. An offset inside a
 // double-byte character counts as that character's start.
 
-// The word a double-click at offset selects: the run of the character at
-// offset, reaching back no further than boundary and at most kLongestWord
-// characters either way, with the blanks after it when it is an ASCII
-// word. Empty at lineEnd.
+// The word a double-click at offset selects: the token or run of the
+// character at offset, reaching back no further than boundary and at most
+// kLongestWord characters either way, with the blanks after it when it is
+// an ASCII token. Empty at lineEnd. A boundary inside an ASCII token sees
+// only the part after it.
 TextRange WordAt(std::string_view text, std::size_t boundary, std::size_t lineEnd, std::size_t offset);
 
 // Where Ctrl+Right goes: past the word at offset, then past the blanks
-// after it; lineEnd at the end of the line.
+// after it; inside a link, past the next run of '/' in it (a handful of
+// stops in an address, not one at each mark); lineEnd at the end of the
+// line.
 std::size_t NextWordStart(std::string_view text, std::size_t boundary, std::size_t lineEnd, std::size_t offset);
 
 // Where Ctrl+Left goes: back over the blanks before offset, then to the
-// start of the word before them; boundary when no word starts between
-// boundary and offset.
+// start of the word before them, or of the part of a link after its last
+// '/' before offset; boundary when no word starts between boundary and
+// offset.
 std::size_t PreviousWordStart(std::string_view text, std::size_t boundary, std::size_t lineEnd, std::size_t offset);
 
 }  // namespace trinoke

@@ -2,9 +2,11 @@
 # Installs what building and testing Trinoke on Linux needs, when missing:
 # the mingw-w64 cross compilers, Wine, Xvfb, the Japanese fonts, the
 # ja_JP.UTF-8 locale (Wine takes its code page from it), GoogleTest's
-# sources and the style checks' clang-format and clang-tidy. The package
-# names are those of both Debian 12 and Debian 13. Uses sudo only when not
-# root. Says which packages it could not install, and fails then.
+# sources, the style checks' clang-format and clang-tidy, and the Unicode
+# Character Database (unicode-data), whose conformance tests the core's
+# tests run. The package names are those of both Debian 12 and Debian 13.
+# Uses sudo only when not root. Says which packages it could not install,
+# and fails then.
 set -euo pipefail
 
 need=()
@@ -43,6 +45,7 @@ have_pkg locales || need+=(locales)
 # The second Wine's Debian 13 root (scripts/debian13-root.sh).
 have_cmd debootstrap || need+=(debootstrap)
 have_cmd unshare || need+=(util-linux)
+have_pkg unicode-data || need+=(unicode-data)
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 install_packages() {

@@ -68,6 +68,36 @@ TEST(LineBreakingTest, JapaneseBreaksBetweenAnyTwoCharactersButNotAgainstTheLine
   });
 }
 
+TEST(LineBreakingTest, TheTwoEmDashStaysInOnePieceLikeTheEllipsis) {
+  ExpectRows({
+      {"―― stays together", "あいうえ――", 60, {"あいうえ", "――"}},
+      {"a run of ― too", "あいう――――", 60, {"あいう", "――――"}},
+      {"a lone ― may start a row", "あいうえお―", 60, {"あいうえお", "―"}},
+      {"― and … are not a pair", "あいうえ―…", 60, {"あいうえ―", "…"}},
+  });
+}
+
+// A unit after its number never starts a row, a sign before its amount
+// never ends one: the number moves with it.
+TEST(LineBreakingTest, UnitsStayWithTheNumberBeforeThemAndSignsWithTheAmountAfter) {
+  for (const char* mark : {"％", "℃", "°", "′", "″", "‰", "￠", "%"}) {
+    SCOPED_TRACE(mark);
+    // あいう30 fill 48 of the 52 pixels; the mark crosses the edge.
+    EXPECT_EQ(Wrap(ShiftJis(std::string("あいう30") + mark + "です"), 52),
+              (std::vector<std::string>{ShiftJis("あいう"), ShiftJis(std::string("30") + mark + "です")}));
+  }
+  for (const char* mark : {"￥", "＄", "￡", "±", "№", "$", "\\", "+"}) {
+    SCOPED_TRACE(mark);
+    const std::string amount = std::string(mark) + "100";
+    EXPECT_EQ(Wrap(ShiftJis("あいうえ" + amount + "です"), 60),
+              (std::vector<std::string>{ShiftJis("あいうえ"), ShiftJis(amount + "です")}));
+  }
+  ExpectRows({
+      {"a sign with blanks after it may end a row", "ab$ cdefghij", 30, {"ab$ ", "cdefg", "hij"}},
+      {"a unit after Japanese moves with it too", "あいうえお％", 60, {"あいうえ", "お％"}},
+  });
+}
+
 TEST(LineBreakingTest, HalfWidthKatakanaFollowTheSameRules) {
   ExpectRows({
       {"between any two", "ｱｲｳｴｵｶｷｸｹｺｻｼ", 60, {"ｱｲｳｴｵｶｷｸｹｺ", "ｻｼ"}},

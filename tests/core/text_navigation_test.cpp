@@ -64,10 +64,77 @@ TEST(TextNavigationTest, DoubleClickSelectsTheRunOfOneKindOfCharacter) {
   }
 }
 
+TEST(TextNavigationTest, DoubleClickSelectsAWholeAsciiToken) {
+  const std::vector<std::string> cases = {
+      "see {https://example.com/path/to/pa^ge.html?x=1&y=2#top }now",  // a link, wherever in it
+      "{h^ttps://example.com/ }",                                      // at its scheme
+      "go {www.exam^ple.co.jp/a }",                                    // www. without a scheme
+      "({https://ex^ample.com/a_(b)})",                                // its own brackets stay, the sentence's do not
+      "at {https://example.com/a^b}. Then",                            // a full stop after it ends the sentence
+      "mail {taro.yama^da+diary@example.co.jp }or",                    // an e-mail address
+      "{ta^ro@example.com},",                                          // the comma after it is the sentence's
+      "{3.^14 }is pi",                                                 // a number with a decimal point
+      "{1,0^00}円",                                                    // with a thousands separator, then Japanese
+      "{1,000,000.^5}",                                                // both
+      "I {do^n't }know",                                               // an apostrophe between letters
+      "{e.^g}. this",                                                  // a '.' between letters, not the last one
+      "{1^0}:30",                                                      // a ':' joins letters only
+      "{ab^c}:/x",                                                     // nor before a non-letter
+      "end{^.}",                                                       // a full stop at the end is its own word
+      "{^3}, 4",                                                       // a comma before a blank joins nothing
+      "{^a1_b2}",                                                      // letters, digits and '_'
+      "{fo^o}@bar",                                                    // no host name with a dot: no address
+      "{ex^ample.com}/a",                                              // no scheme: a word, then the '/'
+      "{f^tp }://x",                                                   // a blank before "://" breaks it
+      "a{^/}/b",                                                       // '/' alone is punctuation: one a word
+  };
+  for (const std::string& marked : cases) {
+    SCOPED_TRACE(marked);
+    const MarkedLine line = Parse(marked);
+    const TextRange expected{line.marks.at('{'), line.marks.at('}')};
+    EXPECT_EQ(WordAt(line.text, 0, line.text.size(), line.marks.at('^')), expected);
+  }
+}
+
+// The stops of Ctrl+Right and Ctrl+Left along a line, from its start and
+// from its end.
+TEST(TextNavigationTest, CtrlArrowsStopAtATokensEndAndAtTheSlashesOfALink) {
+  struct Case {
+    const char* name;
+    std::string line;  // with | at each stop, Shift-JIS-free ASCII
+  };
+  const std::vector<Case> cases = {
+      {"a link", "see |https://|example.com/|path/|to/|page.html?x=1&y=2 |next"},
+      {"a link ending in a slash", "|https://|example.com/ |x"},
+      {"a link in brackets", "|(|https://|a.jp/|b|)"},
+      {"an e-mail address", "|mail |taro.yamada@example.co.jp|, |thanks"},
+      {"numbers", "|3.14 |and |1,000|円"},
+      {"an apostrophe", "|I |don't |know|."},
+      {"a path without a scheme", "|usr|/|share|/|unicode"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    const MarkedLine line = Parse(row.line);
+    std::vector<std::size_t> stops;
+    for (std::size_t i = 0; i < row.line.size(); ++i)
+      if (row.line[i] == '|') stops.push_back(Parse(row.line.substr(0, i)).text.size());
+    stops.push_back(line.text.size());
+    std::vector<std::size_t> forward{0};
+    while (forward.back() < line.text.size())
+      forward.push_back(NextWordStart(line.text, 0, line.text.size(), forward.back()));
+    if (stops.front() != 0) stops.insert(stops.begin(), 0);
+    EXPECT_EQ(forward, stops);
+    std::vector<std::size_t> backward{line.text.size()};
+    while (backward.back() > 0) backward.push_back(PreviousWordStart(line.text, 0, line.text.size(), backward.back()));
+    std::vector<std::size_t> expectedBackward(stops.rbegin(), stops.rend());
+    EXPECT_EQ(backward, expectedBackward);
+  }
+}
+
 TEST(TextNavigationTest, CtrlRightSkipsTheWordThenTheBlanks) {
   const std::vector<std::string> cases = {
       "^abc  |def",   "ab^c |def",  "^  |abc", "^今日|は", "今^日|は", "^。|」",
-      "^コーヒー|を", "^ＡＢ　|あ", "abc^|",   "^ｶﾅ|｡",    "^a|.b",
+      "^コーヒー|を", "^ＡＢ　|あ", "abc^|",   "^ｶﾅ|｡",    "^a.b|",    "^a|.1",
   };
   for (const std::string& marked : cases) {
     SCOPED_TRACE(marked);

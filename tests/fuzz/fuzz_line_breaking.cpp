@@ -40,7 +40,9 @@ constexpr std::string_view kNamedCharacters[] = {
     "\xb0",     "\xde",     "\xaf",     " ",        "\t",       "a",        "Z",         // ｰﾞｯ
     "0",        "/",        "-",        "?",        "&",        "=",        "(",         //
     ")",        ".",        ",",        "!",        "[",        "]",        "{",         //
-    "}",        "\x82",     "\n",       "\x7f",                                          // a lone lead byte
+    "}",        "\x82",     "\n",       "\x7f",     "\x81\x5c", "\x81\x93", "\x81\x8e",  // a lone lead byte ―％℃
+    "\x81\x8b", "\x81\x91", "\x81\xf1", "%",        "\x81\x8f", "\x81\x90", "\x81\x92",  // °￠‰ ￥＄￡
+    "\x81\x7d", "\x87\x82", "\xfa\x59", "$",        "+",        "\\",                    // ±№№
 };
 
 // ---- the rules, read plainly ----------------------------------------------
@@ -82,13 +84,14 @@ bool IsOneOf(const Character& c, std::size_t length, std::initializer_list<unsig
 
 bool MayNotStartARow(const Character& c) {
   // ）」』】〕〉》］｝’” 、。，．・：；？！ ー ヽヾゝゞ々 and the small kana;
-  // half-width ｡｣､･ｰ, the small ｧ-ｯ and the sound marks ﾞﾟ.
-  return IsOneOf(c, 2,
-                 {0x816A, 0x8176, 0x8178, 0x817A, 0x816C, 0x8172, 0x8174, 0x816E, 0x8170, 0x8166, 0x8168, 0x8141,
-                  0x8142, 0x8143, 0x8144, 0x8145, 0x8146, 0x8147, 0x8148, 0x8149, 0x815B, 0x8152, 0x8153, 0x8154,
-                  0x8155, 0x8158, 0x829F, 0x82A1, 0x82A3, 0x82A5, 0x82A7, 0x82C1, 0x82E1, 0x82E3, 0x82E5, 0x82EC,
-                  0x8340, 0x8342, 0x8344, 0x8346, 0x8348, 0x8362, 0x8383, 0x8385, 0x8387, 0x838E, 0x8395, 0x8396}) ||
-         IsOneOf(c, 1, {0xA1, 0xA3, 0xA4, 0xA5, 0xB0, 0xDE, 0xDF}) ||
+  // the units °′″℃￠％‰ and %; half-width ｡｣､･ｰ, the small ｧ-ｯ and the
+  // sound marks ﾞﾟ.
+  return IsOneOf(c, 2, {0x816A, 0x8176, 0x8178, 0x817A, 0x816C, 0x8172, 0x8174, 0x816E, 0x8170, 0x8166, 0x8168,
+                        0x8141, 0x8142, 0x8143, 0x8144, 0x8145, 0x8146, 0x8147, 0x8148, 0x8149, 0x815B, 0x8152,
+                        0x8153, 0x8154, 0x8155, 0x8158, 0x829F, 0x82A1, 0x82A3, 0x82A5, 0x82A7, 0x82C1, 0x82E1,
+                        0x82E3, 0x82E5, 0x82EC, 0x8340, 0x8342, 0x8344, 0x8346, 0x8348, 0x8362, 0x8383, 0x8385,
+                        0x8387, 0x838E, 0x8395, 0x8396, 0x818B, 0x818C, 0x818D, 0x818E, 0x8191, 0x8193, 0x81F1}) ||
+         IsOneOf(c, 1, {0xA1, 0xA3, 0xA4, 0xA5, 0xB0, 0xDE, 0xDF, '%'}) ||
          (c.length == 1 && c.code >= 0xA7 && c.code <= 0xAF);
 }
 
@@ -109,7 +112,10 @@ bool BreakAllowed(std::span<const Character> row, const Character& next) {
     return true;
   }
   if (MayNotEndARow(previous)) return false;
-  if (IsOneOf(previous, 2, {0x8163, 0x8164}) && next.length == 2 && next.code == previous.code) return false;
+  // The signs ±￥＄￡№ and $ + \ before an amount, unless blanks follow them.
+  if (IsOneOf(previous, 2, {0x817D, 0x818F, 0x8190, 0x8192, 0x8782, 0xFA59}) || IsOneOf(previous, 1, {'$', '+', '\\'}))
+    return false;
+  if (IsOneOf(previous, 2, {0x8163, 0x8164, 0x815C}) && next.length == 2 && next.code == previous.code) return false;
   if (IsJapanese(next)) return !IsOneOf(previous, 1, {'(', '[', '{'});
   if (IsJapanese(previous)) return !IsOneOf(next, 1, {')', ']', '}', ',', '.', ':', ';', '!', '?'});
   return IsOneOf(previous, 1, {'/', '-', '?', '&', '='}) && row.size() >= 2 &&

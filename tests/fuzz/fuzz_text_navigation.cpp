@@ -2,8 +2,10 @@
 // random offset and a random boundary before it: every answer lies between
 // characters, within [boundary, line end]; the word at an offset holds its
 // character; Ctrl+Right moves forward and Ctrl+Left back; and a boundary
-// further on only cuts off what lies before it, as a line of fewer
-// characters than the longest word shows.
+// at the start of a word of the whole line only cuts off what lies before
+// it, as a line of fewer characters than the longest word shows. (From
+// inside an ASCII token the rules cannot see what joins it before the
+// boundary, so there the answers may differ.)
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -41,19 +43,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t at = StartOf(starts, offset);
   const std::size_t end = line.size();
 
+  const bool boundaryStartsAWord = boundary == 0 || trinoke::WordAt(line, 0, end, boundary).start == boundary;
+
   const trinoke::TextRange word = trinoke::WordAt(line, boundary, end, offset);
   const trinoke::TextRange whole = trinoke::WordAt(line, 0, end, offset);
   if (!starts[word.start] || !starts[word.end] || word.start < boundary || word.end > end) std::abort();
   if (at < end ? !(word.start <= at && at < word.end) : word.start != word.end) std::abort();
-  if (word.end != whole.end || word.start != (whole.start > boundary ? whole.start : boundary)) std::abort();
+  if (boundaryStartsAWord && (word.end != whole.end || word.start != (whole.start > boundary ? whole.start : boundary)))
+    std::abort();
 
   const std::size_t next = trinoke::NextWordStart(line, boundary, end, offset);
   if (!starts[next] || next > end || (at < end ? next <= at : next != end)) std::abort();
-  if (next != trinoke::NextWordStart(line, 0, end, offset)) std::abort();
+  if (boundaryStartsAWord && next != trinoke::NextWordStart(line, 0, end, offset)) std::abort();
 
   const std::size_t previous = trinoke::PreviousWordStart(line, boundary, end, offset);
   const std::size_t previousWhole = trinoke::PreviousWordStart(line, 0, end, offset);
   if (!starts[previous] || previous < boundary || (previous > boundary && previous >= offset)) std::abort();
-  if (previous != (previousWhole > boundary ? previousWhole : boundary)) std::abort();
+  if (boundaryStartsAWord && previous != (previousWhole > boundary ? previousWhole : boundary)) std::abort();
   return 0;
 }

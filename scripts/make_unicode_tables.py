@@ -1,0 +1,233 @@
+#!/usr/bin/env python3
+"""Writes core/unicode_tables.h and core/unicode_tables.cpp from the Unicode
+Character Database (Debian's unicode-data package, /usr/share/unicode).
+
+Each code point gets one record of the properties the text rules ask for:
+its line-break class (UAX #14), grapheme and word break properties
+(UAX #29), East Asian width (UAX #11), whether it is Extended_Pictographic
+(UTS #51), a combining mark (general category Mn or Mc) or unassigned (Cn).
+The records are few, so a code point maps to a record's index in two
+stages: its block of 128 code points to one of the distinct blocks, and its
+place in that block to the record.
+
+    scripts/make_unicode_tables.py [--data /usr/share/unicode] [--check]
+
+With --check it writes nothing and fails when the committed files differ
+from what the data gives.
+"""
+
+import argparse
+import os
+import re
+import sys
+
+BLOCK = 128
+LIMIT = 0x110000
+
+LINE_BREAK = ("XX BK CR LF CM NL SG WJ ZW GL SP ZWJ B2 BA BB HY CB CL CP EX IN NS OP QU IS NU PO PR SY AI AL CJ "
+              "EB EM H2 H3 HL ID JL JV JT RI SA").split()
+GRAPHEME = "Other CR LF Control Extend ZWJ Regional_Indicator Prepend SpacingMark L V T LV LVT".split()
+WORD = ("Other CR LF Newline Extend ZWJ Regional_Indicator Format Katakana Hebrew_Letter ALetter Single_Quote "
+        "Double_Quote MidNumLet MidLetter MidNum Numeric ExtendNumLet WSegSpace").split()
+WIDTH = "N A H W F Na".split()
+
+
+
+def cpp_name(value):
+    """The C++ name of a value: k and the data's name without its underscores (kAL, kRegionalIndicator), which no
+    macro of the system headers takes (IN and OUT are macros of <windows.h>)."""
+    return "k" + value.replace("_", "")
+
+
+def property_file(path, names, default):
+    """The value of each code point from a file of 'range ; value' lines."""
+    values = [default] * LIMIT
+    for line in open(path, encoding="utf-8"):
+        line = line.split("#", 1)[0].strip()
+        if not line:
+            continue
+        fields = [field.strip() for field in line.split(";")]
+        value = fields[1]
+        if value not in names:
+            continue
+        first, _, last = fields[0].partition("..")
+        for cp in range(int(first, 16), int(last or first, 16) + 1):
+            values[cp] = value
+    return values
+
+
+def version_of(path):
+    with open(path, encoding="utf-8") as f:
+        match = re.search(r"-(\d+\.\d+\.\d+)\.txt", f.readline())
+    if not match:
+        sys.exit(f"no version in the first line of {path}")
+    return match.group(1)
+
+
+def general_categories(path):
+    """Whether each code point is a combining mark (Mn, Mc) and whether it is unassigned (Cn)."""
+    mark = [False] * LIMIT
+    assigned = [False] * LIMIT
+    first = None
+    for line in open(path, encoding="utf-8"):
+        fields = line.split(";")
+        cp = int(fields[0], 16)
+        name, category = fields[1], fields[2]
+        if name.endswith(", First>"):
+            first = cp
+            continue
+        start = first if name.endswith(", Last>") else cp
+        first = None
+        for c in range(start, cp + 1):
+            assigned[c] = True
+            mark[c] = category in ("Mn", "Mc")
+    return mark, [not a for a in assigned]
+
+
+def build(data):
+    line_break = property_file(os.path.join(data, "LineBreak.txt"), LINE_BREAK, "XX")
+    grapheme = property_file(os.path.join(data, "auxiliary/GraphemeBreakProperty.txt"), GRAPHEME, "Other")
+    word = property_file(os.path.join(data, "auxiliary/WordBreakProperty.txt"), WORD, "Other")
+    width = property_file(os.path.join(data, "EastAsianWidth.txt"), WIDTH, "N")
+    pictographic = property_file(os.path.join(data, "emoji/emoji-data.txt"), ["Extended_Pictographic"], None)
+    mark, unassigned = general_categories(os.path.join(data, "UnicodeData.txt"))
+    versions = {version_of(os.path.join(data, name)) for name in
+                ("LineBreak.txt", "auxiliary/GraphemeBreakProperty.txt", "auxiliary/WordBreakProperty.txt",
+                 "EastAsianWidth.txt")}
+    if len(versions) != 1:
+        sys.exit(f"the data files are of different versions: {sorted(versions)}")
+
+    records = {}
+    indices = []
+    for cp in range(LIMIT):
+        record = (LINE_BREAK.index(line_break[cp]), GRAPHEME.index(grapheme[cp]), WORD.index(word[cp]),
+                  WIDTH.index(width[cp]), int(pictographic[cp] is not None), int(mark[cp]), int(unassigned[cp]))
+        indices.append(records.setdefault(record, len(records)))
+    blocks = {}
+    stage1 = []
+    for start in range(0, LIMIT, BLOCK):
+        block = tuple(indices[start:start + BLOCK])
+        stage1.append(blocks.setdefault(block, len(blocks)))
+    return versions.pop(), list(records), stage1, list(blocks)
+
+
+def enum(name, values, underlying="std::uint8_t"):
+    body = ", ".join(cpp_name(value) for value in values)
+    return f"enum class {name} : {underlying} {{ {body} }};\n"
+
+
+def write_header(version):
+    return f"""// Generated by scripts/make_unicode_tables.py from the Unicode Character
+// Database {version}: do not edit; run the script again.
+// clang-format off
+#pragma once
+
+#include <cstdint>
+
+namespace trinoke::unicode {{
+
+inline constexpr const char* kVersion = "{version}";
+
+// Line_Break (UAX #14).
+{enum("LineBreakClass", LINE_BREAK)}// Grapheme_Cluster_Break (UAX #29).
+{enum("GraphemeBreak", GRAPHEME)}// Word_Break (UAX #29).
+{enum("WordBreak", WORD)}// East_Asian_Width (UAX #11).
+{enum("EastAsianWidth", WIDTH)}
+// What the text rules ask of a code point.
+struct CharacterProperties {{
+  LineBreakClass lineBreak;
+  GraphemeBreak grapheme;
+  WordBreak word;
+  EastAsianWidth width;
+  bool extendedPictographic;
+  bool combiningMark;  // general category Mn or Mc
+  bool unassigned;     // general category Cn
+}};
+
+// The properties of a code point; those of U+10FFFF, a noncharacter,
+// for a value past it.
+const CharacterProperties& PropertiesOf(char32_t codePoint);
+
+}}  // namespace trinoke::unicode
+"""
+
+
+def write_source(version, records, stage1, blocks):
+    index_type = "std::uint8_t" if len(records) <= 256 else "std::uint16_t"
+    block_type = "std::uint8_t" if len(blocks) <= 256 else "std::uint16_t"
+    out = [f"""// Generated by scripts/make_unicode_tables.py from the Unicode Character
+// Database {version}: do not edit; run the script again.
+// clang-format off
+#include "core/unicode_tables.h"
+
+#include <array>
+#include <cstddef>
+
+namespace trinoke::unicode {{
+namespace {{
+
+using LB = LineBreakClass;
+using GB = GraphemeBreak;
+using WB = WordBreak;
+using EAW = EastAsianWidth;
+
+// {len(records)} distinct records.
+constexpr std::array<CharacterProperties, {len(records)}> kRecords = {{{{
+"""]
+    for lb, gb, wb, eaw, pictographic, mark, unassigned in records:
+        out.append(f"    {{LB::{cpp_name(LINE_BREAK[lb])}, GB::{cpp_name(GRAPHEME[gb])}, "
+                   f"WB::{cpp_name(WORD[wb])}, EAW::{cpp_name(WIDTH[eaw])}, {str(bool(pictographic)).lower()}, "
+                   f"{str(bool(mark)).lower()}, {str(bool(unassigned)).lower()}}},\n")
+    out.append("}};\n\n")
+    out.append(f"// The distinct block of each {BLOCK} code points.\n")
+    out.append(f"constexpr std::array<{block_type}, {len(stage1)}> kBlockOf = {{{{\n")
+    for start in range(0, len(stage1), 24):
+        out.append("    " + ", ".join(str(v) for v in stage1[start:start + 24]) + ",\n")
+    out.append("}};\n\n")
+    out.append(f"// {len(blocks)} distinct blocks: the record of each code point in them.\n")
+    out.append(f"constexpr std::array<{index_type}, {len(blocks) * BLOCK}> kRecordOf = {{{{\n")
+    for block in blocks:
+        for start in range(0, BLOCK, 32):
+            out.append("    " + ", ".join(str(v) for v in block[start:start + 32]) + ",\n")
+    out.append("}};\n\n")
+    out.append(f"""}}  // namespace
+
+const CharacterProperties& PropertiesOf(char32_t codePoint) {{
+  if (codePoint >= 0x110000) codePoint = 0x10FFFF;
+  const std::size_t block = kBlockOf[codePoint / {BLOCK}];
+  return kRecords[kRecordOf[block * {BLOCK} + codePoint % {BLOCK}]];
+}}
+
+}}  // namespace trinoke::unicode
+""")
+    return "".join(out)
+
+
+def main():
+    if "--data" not in sys.argv and not os.path.isdir("/usr/share/unicode"):
+        print("no Unicode Character Database in /usr/share/unicode (Debian's unicode-data)")
+        sys.exit(77)
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--data", default="/usr/share/unicode")
+    parser.add_argument("--check", action="store_true")
+    args = parser.parse_args()
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    version, records, stage1, blocks = build(args.data)
+    files = {os.path.join(root, "core/unicode_tables.h"): write_header(version),
+             os.path.join(root, "core/unicode_tables.cpp"): write_source(version, records, stage1, blocks)}
+    stale = []
+    for path, text in files.items():
+        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
+        if old != text:
+            stale.append(path)
+            if not args.check:
+                with open(path, "w", encoding="utf-8", newline="\n") as f:
+                    f.write(text)
+    if args.check and stale:
+        sys.exit("not what the data gives: " + ", ".join(stale))
+    print(f"Unicode {version}: {len(records)} records, {len(blocks)} blocks of {BLOCK}, "
+          f"{'up to date' if not stale else 'written' if not args.check else 'stale'}")
+
+
+if __name__ == "__main__":
+    main()
