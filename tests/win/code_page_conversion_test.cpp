@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/jis_alternative_forms.h"
+
 namespace {
 
 using namespace std::string_literals;
@@ -33,9 +35,21 @@ TEST(SystemCodePageConversion, ShowsEachCharacterInCodePage932) {
       {"Japanese", "\xe6\x97\xa5\xe8\xa8\x98\xe3\x80\x81\xef\xbd\xb1", "\x93\xfa\x8b\x4c\x81\x41\xb1"},
       // ― (U+2015) has 5C as its second byte in Shift-JIS.
       {"second byte 5C", "\xe2\x80\x95\xe8\xa1\xa8", "\x81\x5c\x95\x5c"},
-      // ～ as Windows types it (U+FF5E) is 81 60; the wave dash U+301C has no
-      // form of its own in code page 932.
-      {"full-width tilde and wave dash", "\xef\xbd\x9e\xe3\x80\x9c\xe6\x97\xa5", "\x81\x60\x81\x45\x93\xfa"},
+      // ～ as Windows types it (U+FF5E) and the wave dash 〜 (U+301C) that
+      // other systems' editors write are both 81 60.
+      {"full-width tilde and wave dash", "\xef\xbd\x9e\xe3\x80\x9c\xe6\x97\xa5", "\x81\x60\x81\x60\x93\xfa"},
+      // 10時〜12時、−5℃——晴れ☀: the wave dash, the minus and the em dash as
+      // JIS maps them show in their code page 932 forms; the sun, which code
+      // page 932 lacks, stays "・".
+      {"a day written on another system",
+       "10\xe6\x99\x82\xe3\x80\x9c"
+       "12\xe6\x99\x82\xe3\x80\x81\xe2\x88\x92"
+       "5\xe2\x84\x83\xe2\x80\x94\xe2\x80\x94\xe6\x99\xb4\xe3\x82\x8c\xe2\x98\x80",
+       "10\x8e\x9e\x81\x60"
+       "12\x8e\x9e\x81\x41\x81\x7c"
+       "5\x81\x8e\x81\x5c\x81\x5c\x90\xb0\x82\xea\x81\x45"},
+      // ‖ ¢ £ ¬ as JIS maps them: ∥ ￠ ￡ ￢.
+      {"the other JIS code points", "\xe2\x80\x96\xc2\xa2\xc2\xa3\xc2\xac", "\x81\x61\x81\x91\x81\x92\x81\xca"},
       // No best fit: ¥ (U+00A5) and € stay "・", never "\" or "E".
       {"no look-alikes", "\xc2\xa5\xe2\x82\xac\xe6\x97\xa5", "\x81\x45\x81\x45\x93\xfa"},
       {"a character beyond U+FFFF is one ・",
@@ -72,14 +86,23 @@ TEST(SystemCodePageConversion, BytesThatAreNotUtf8AfterAMarkAreShownAsDots) {
 }
 
 // The forms are looked up, once asked of the system for every character:
-// the whole plane, in one text, comes out as the system itself gives it.
+// the whole plane, in one text, comes out as the system itself gives it, but
+// for the JIS code points of characters code page 932 holds under others,
+// which come out as those others do.
 TEST(SystemCodePageConversion, GivesWhatTheSystemGivesForEveryCharacter) {
   std::u16string units;
-  for (char32_t unit = 0; unit <= 0xffff; ++unit)
-    if (unit < 0xd800 || unit > 0xdfff) units += static_cast<char16_t>(unit);
+  std::u16string asTheSystemKnowsThem;
+  for (char32_t unit = 0; unit <= 0xffff; ++unit) {
+    if (unit >= 0xd800 && unit <= 0xdfff) continue;
+    units += static_cast<char16_t>(unit);
+    char16_t known = static_cast<char16_t>(unit);
+    for (const trinoke::JisAlternativeForm& alternative : trinoke::kJisAlternativeForms)
+      if (alternative.character == unit) known = alternative.codePageCharacter;
+    asTheSystemKnowsThem += known;
+  }
   std::string bytes(2 * units.size(), '\0');
   bytes.resize(win::SystemCodePageConversion().Utf16ToCodePage(units, bytes.data()));
-  EXPECT_TRUE(bytes == win::SystemWideCharToMultiByte(units));
+  EXPECT_TRUE(bytes == win::SystemWideCharToMultiByte(asTheSystemKnowsThem));
 }
 
 // Long text is converted a chunk at a time over its own bytes.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/exceptions.h"
+#include "core/jis_alternative_forms.h"
 #include "core/shift_jis.h"
 #include "core/utf16_text.h"
 #include "win/base/win32.h"
@@ -40,6 +41,13 @@ class CodePageForms {
         forms_[unit] = first;
     }
     if (at != bytes.size()) throw trinoke::EInOutError(ERROR_INVALID_DATA);
+    // The system knows these characters only under their code page 932 code
+    // points; where it has no form of its own for the JIS one, the
+    // character takes the form it has in code page 932.
+    const std::uint16_t noForm = forms_[trinoke::kNoFormCharacter];
+    for (const trinoke::JisAlternativeForm& alternative : trinoke::kJisAlternativeForms)
+      if (forms_[alternative.character] == noForm)
+        forms_[alternative.character] = forms_[alternative.codePageCharacter];
   }
 
   // One byte when below 0x100, else the lead byte above the trail byte.
