@@ -252,6 +252,29 @@ std::size_t Backward(std::string_view text, const LineIndex& lines, ReadingUnit 
   return at;
 }
 
+// No unit is longer than this: a character is at most two bytes (a CR LF or
+// a double-byte character), a word's first piece ends at the first
+// character after the second multiple of kWordPiece from its start.
+inline constexpr std::size_t kLongestUnit = 3 * kWordPiece;
+
+// How many units lie between the start of the text and start, a unit start,
+// counted forward: reading Shift-JIS backward costs several times reading it
+// forward, so a move back that reaches the start of the text (a screen
+// reader's "to the start", a count of INT_MIN) counts from the front. Each
+// round asks for no more units than can lie in what is left, so it never
+// passes start and the text is read once.
+std::uint64_t UnitsBefore(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t start) {
+  std::uint64_t units = 0;
+  std::size_t at = 0;
+  while (at < start) {
+    const std::uint64_t round = std::max<std::uint64_t>(1, (start - at) / kLongestUnit);
+    std::uint64_t steps = 0;
+    at = Forward(text, lines, unit, at, round, steps);
+    units += steps;
+  }
+  return units;
+}
+
 }  // namespace
 
 std::size_t UnitStart(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t offset) {
@@ -289,7 +312,14 @@ std::size_t MoveByUnits(std::string_view text, const LineIndex& lines, ReadingUn
   } else if (count < 0) {
     // -(count + 1) + 1 is the magnitude even of the most negative count.
     const std::uint64_t magnitude = static_cast<std::uint64_t>(-(count + 1)) + 1;
-    at = Backward(text, lines, unit, start, magnitude, steps);
+    // Every unit is at least a byte long, so a count of at least the bytes
+    // before start reaches the start of the text.
+    if (unit != ReadingUnit::Paragraph && magnitude >= start) {
+      at = 0;
+      steps = UnitsBefore(text, lines, unit, start);
+    } else {
+      at = Backward(text, lines, unit, start, magnitude, steps);
+    }
     moved = -static_cast<std::int64_t>(steps);
   } else {
     moved = 0;

@@ -130,7 +130,8 @@ TEST(ReadingUnitsTest, MovesGoAsFarAsTheCountAndStopAtTheEndsOfTheText) {
       for (std::int64_t from = 0; from <= last; from += (from + step > last && from < last ? last - from : step)) {
         for (const std::int64_t count :
              {std::int64_t{0}, std::int64_t{1}, std::int64_t{2}, std::int64_t{-1}, std::int64_t{-3}, std::int64_t{100},
-              std::int64_t{-100}, last - from, -from, kMost, kLeast}) {
+              std::int64_t{-100}, last - from, -from,
+              -static_cast<std::int64_t>(places[static_cast<std::size_t>(from)]), kMost, kLeast}) {
           const std::int64_t to = std::clamp<std::int64_t>(
               count > 0 ? (count > last - from ? last : from + count) : (count < -from ? 0 : from + count), 0, last);
           std::int64_t moved = 12345;
