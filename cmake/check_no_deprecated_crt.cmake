@@ -24,7 +24,9 @@ foreach(folder IN LISTS FOLDERS)
     foreach(line IN LISTS lines)
       string(REGEX REPLACE "//.*$" "" code "${line}")
       if(code MATCHES "${call}")
-        list(APPEND found "${source}: ${CMAKE_MATCH_2}: ${line}")
+        # Indented, so that CMake shows the line as it stands instead of
+        # wrapping it at a width that depends on the length of the path.
+        list(APPEND found "  ${source}: ${CMAKE_MATCH_2}: ${line}")
       endif()
     endforeach()
   endforeach()
