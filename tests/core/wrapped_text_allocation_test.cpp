@@ -95,5 +95,16 @@ TEST_F(WrappedTextOutOfMemoryTest, AppendedTextIsTakenWholeOrNotAtAll) {
   FailEachAllocation(kBefore, kBefore + more, [&](WrappedText& wrapped) { wrapped.Append(more); });
 }
 
+TEST_F(WrappedTextOutOfMemoryTest, ClearingNeedsNoMemoryAndLeavesTheEmptyText) {
+  // The first allocation from here would fail: clearing makes none, so the
+  // layout answers as for the empty text, and a new text lays out again.
+  FailEachAllocation(kBefore, "", [](WrappedText& wrapped) { wrapped.Clear(); });
+  WrappedText wrapped;
+  Show(wrapped, kBefore);
+  wrapped.Clear();
+  wrapped.SetText(kBefore);
+  EXPECT_TRUE(AnswersOf(wrapped) == AnswersFor(kBefore));
+}
+
 }  // namespace
 }  // namespace trinoke
