@@ -96,13 +96,17 @@ TEST_F(WrappedTextOutOfMemoryTest, AppendedTextIsTakenWholeOrNotAtAll) {
 }
 
 TEST_F(WrappedTextOutOfMemoryTest, ClearingNeedsNoMemoryAndLeavesTheEmptyText) {
-  // The first allocation from here would fail: clearing makes none, so the
-  // layout answers as for the empty text, and a new text lays out again.
-  FailEachAllocation(kBefore, "", [](WrappedText& wrapped) { wrapped.Clear(); });
   WrappedText wrapped;
   Show(wrapped, kBefore);
+  // The next allocation would fail: clearing makes none.
+  test::FailAllocationAfter(0);
   wrapped.Clear();
-  wrapped.SetText(kBefore);
+  EXPECT_FALSE(test::StopFailingAllocations()) << "clearing allocated";
+  WrappedText empty;
+  empty.SetLayout(&widths_, 30, 7);
+  EXPECT_TRUE(AnswersOf(wrapped) == AnswersOf(empty));
+  // And a new text lays out as in a layout never cleared.
+  Show(wrapped, kBefore);
   EXPECT_TRUE(AnswersOf(wrapped) == AnswersFor(kBefore));
 }
 
