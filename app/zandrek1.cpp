@@ -112,11 +112,22 @@ void TZandrekform::ShowDays() {
   }};
 
   LoadSettings();
-  for (const Row& row : rows) row.date->SetCaption(trinoke::DateText(row.day));
-  for (const Row& row : rows) row.weekday->SetCaption(win::LongDayNames()[trinoke::DayOfWeek(row.day)]);
   // Each box is drawn once with its new day, not emptied and then filled.
   const win::TMemoUpdate updating{Memo1, Memo2, Memo3};
-  for (const Row& row : rows) row.memo->Clear();
+  // The boxes are emptied before the dates change, each even after another
+  // failed: a refresh that fails part way never shows a day under another
+  // day's date.
+  std::exception_ptr notCleared;
+  for (const Row& row : rows) {
+    try {
+      row.memo->Clear();
+    } catch (...) {
+      if (!notCleared) notCleared = std::current_exception();
+    }
+  }
+  if (notCleared) std::rethrow_exception(notCleared);
+  for (const Row& row : rows) row.date->SetCaption(trinoke::DateText(row.day));
+  for (const Row& row : rows) row.weekday->SetCaption(win::LongDayNames()[trinoke::DayOfWeek(row.day)]);
   // A day too large to show leaves its own box empty while the other rows
   // are still filled; its error is raised once they are.
   std::exception_ptr tooLarge;

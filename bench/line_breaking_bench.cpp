@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/native_bench_main.h"
+#include "bench/random_lines.h"
 #include "core/line_index.h"
 #include "core/text_wrap.h"
 
@@ -23,7 +24,7 @@ void MeasureFont(unsigned firstCode, std::span<int> widths) {
 }
 
 // Japanese sentences with their punctuation, brackets and a few ASCII words,
-// in paragraphs of one to four sentences.
+// in paragraphs of four, eight, twelve or sixteen sentences.
 std::string JapaneseProse(std::size_t bytes) {
   static const char* const kSentences[] = {
       "\x8d\xa1\x93\xfa\x82\xcd\x90\xb0\x82\xea\x81\x42",                                  // 今日は晴れ。
@@ -34,28 +35,14 @@ std::string JapaneseProse(std::size_t bytes) {
       ("\x83\x52\x81\x5b\x83\x68\x82\xf0\x83\x65\x83\x58\x83\x67\x82\xb5\x82\xbd\x82\xaa\x81\x41\x82\xdc\x82\xbe"
        "\x81\x63\x81\x63"),  // コードをテストしたが、まだ……
   };
-  std::mt19937 random(7);
-  std::string text;
-  while (text.size() < bytes) {
-    const std::size_t count = 1 + random() % 4;
-    for (std::size_t i = 0; i < count * 4; ++i) text += kSentences[random() % 6];
-    text += "\r\n";
-  }
-  return text;
+  return bench_text::RandomLines(kSentences, 7, bytes, [](std::mt19937& random) { return (1 + random() % 4) * 4; });
 }
 
 std::string EnglishProse(std::size_t bytes) {
   static const char* const kWords[] = {"the ",       "diary ", "of ",     "a ",   "day, ",
                                        "written ",   "at ",    "night. ", "see ", "http://example.com/path?x=1&y=2 ",
                                        "well-known "};
-  std::mt19937 random(11);
-  std::string text;
-  while (text.size() < bytes) {
-    const std::size_t count = 20 + random() % 80;
-    for (std::size_t i = 0; i < count; ++i) text += kWords[random() % 11];
-    text += "\r\n";
-  }
-  return text;
+  return bench_text::RandomLines(kWords, 11, bytes, [](std::mt19937& random) { return 20 + random() % 80; });
 }
 
 std::string Repeated(std::string_view piece, std::size_t bytes) {

@@ -39,6 +39,7 @@
 #include "app/zandrek1.h"
 #include "core/day_file_text.h"
 #include "core/diary_text.h"
+#include "tests/shared/caught_element.h"
 #include "win/system/code_page_conversion.h"
 #include "win/system/file_system.h"
 #include "win/uia/automation_types.h"
@@ -548,25 +549,14 @@ void Growth(Bench& bench, const std::string& rootArgument, bool shortRun) {
 // so the two share the machine's moods.
 bool listening = false;
 BOOL WINAPI ListeningFake() { return listening ? TRUE : FALSE; }
-IRawElementProviderSimple* handedOut = nullptr;
-LRESULT WINAPI CatchElement(HWND, WPARAM, LPARAM, IRawElementProviderSimple* element) {
-  if (element == nullptr) return 0;
-  element->AddRef();
-  handedOut = element;
-  return 1;
-}
 
 void StepsWithScreenReaders(Bench& bench, TZandrekform& form, int steps, double none) {
   auto& functions = win::uia::Functions();
   const auto real = functions;
-  std::vector<IRawElementProviderSimple*> elements;
-  functions.returnRawElementProvider = &CatchElement;
+  std::vector<win::ComPtr<IRawElementProviderSimple>> elements;
   for (win::TMemo* memo : {form.Memo1, form.Memo2, form.Memo3}) {
-    handedOut = nullptr;
-    SendMessageA(memo->Handle(), WM_GETOBJECT, 0, static_cast<LPARAM>(win::uia::kRootObjectId));
-    if (handedOut != nullptr) elements.push_back(handedOut);
+    if (auto element = test_shared::CaughtElementOf(memo->Handle())) elements.push_back(std::move(element));
   }
-  functions.returnRawElementProvider = real.returnRawElementProvider;
   functions.clientsAreListening = &ListeningFake;
   std::vector<double> quiet;
   std::vector<double> heard;
@@ -575,7 +565,7 @@ void StepsWithScreenReaders(Bench& bench, TZandrekform& form, int steps, double 
     for (int i = 0; i < steps / 10; ++i) (listening ? heard : quiet).push_back(bench.Refresh(form));
   }
   functions.clientsAreListening = real.clientsAreListening;
-  for (IRawElementProviderSimple* element : elements) element->Release();
+  elements.clear();
   std::printf(
       "with the boxes' elements handed out (%zu): median step %.2f ms nobody listening, %.2f ms with "
       "clients listening (%+.1f %% over no provider at all)\n",

@@ -22,6 +22,7 @@
 
 #include "app/zandrek1.h"
 #include "core/texts.h"
+#include "tests/shared/caught_element.h"
 #include "win/controls/form.h"
 #include "win/controls/memo.h"
 #include "win/uia/automation_types.h"
@@ -87,24 +88,10 @@ std::string DayOf(Shape shape, std::size_t bytes) {
   return text;
 }
 
-IRawElementProviderSimple* caught = nullptr;
-LRESULT WINAPI Catch(HWND, WPARAM, LPARAM, IRawElementProviderSimple* element) {
-  if (element == nullptr) return 0;
-  element->AddRef();
-  caught = element;
-  return 1;
-}
-
 // The box's text pattern, as a client would get it.
-ITextProvider* TextPatternOf(HWND box) {
-  auto& functions = uia::Functions();
-  const auto real = functions.returnRawElementProvider;
-  functions.returnRawElementProvider = &Catch;
-  SendMessageA(box, WM_GETOBJECT, 0, static_cast<LPARAM>(uia::kRootObjectId));
-  functions.returnRawElementProvider = real;
-  if (caught == nullptr) return nullptr;
+ITextProvider* TextPatternOf(IRawElementProviderSimple& element) {
   IUnknown* pattern = nullptr;
-  caught->GetPatternProvider(uia::kTextPattern, &pattern);
+  element.GetPatternProvider(uia::kTextPattern, &pattern);
   void* text = nullptr;
   if (pattern != nullptr) pattern->QueryInterface(uia::kITextProvider, &text);
   if (pattern != nullptr) pattern->Release();
@@ -288,7 +275,8 @@ int main(int argc, char** argv) {
   auto& memo = form.Component<win::TMemo>("Memo1");
   ShowWindow(form.Handle(), SW_SHOWNOACTIVATE);
   UpdateWindow(form.Handle());
-  ITextProvider* text = TextPatternOf(memo.Handle());
+  const auto element = test_shared::CaughtElementOf(memo.Handle());
+  ITextProvider* text = element ? TextPatternOf(*element.Get()) : nullptr;
   if (text == nullptr) {
     std::printf("no text pattern\n");
     return 1;
@@ -316,7 +304,6 @@ int main(int argc, char** argv) {
     }
   }
   text->Release();
-  caught->Release();
   memo.Clear();
   return 0;
 }

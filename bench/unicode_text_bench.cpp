@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/native_bench_main.h"
+#include "bench/random_lines.h"
 #include "core/grapheme_clusters.h"
 #include "core/unicode_line_breaks.h"
 #include "core/unicode_tables.h"
@@ -32,28 +33,14 @@ std::string JapaneseDiary(std::size_t bytes) {
       "「ありがとう」と言われた👍🏻",
       "か\u3099ぎを❤️なくした……",
   };
-  std::mt19937 random(7);
-  std::string text;
-  while (text.size() < bytes) {
-    const std::size_t count = 1 + random() % 4;
-    for (std::size_t i = 0; i < count * 4; ++i) text += kSentences[random() % 8];
-    text += "\r\n";
-  }
-  return text;
+  return bench_text::RandomLines(kSentences, 7, bytes, [](std::mt19937& random) { return (1 + random() % 4) * 4; });
 }
 
 std::string EnglishDiary(std::size_t bytes) {
   static const char* const kWords[] = {"the ",     "diary ", "of ",     "a ",   "day, ",
                                        "written ", "at ",    "night. ", "see ", "https://example.com/path?x=1&y=2 ",
                                        "don't "};
-  std::mt19937 random(11);
-  std::string text;
-  while (text.size() < bytes) {
-    const std::size_t count = 20 + random() % 80;
-    for (std::size_t i = 0; i < count; ++i) text += kWords[random() % 11];
-    text += "\r\n";
-  }
-  return text;
+  return bench_text::RandomLines(kWords, 11, bytes, [](std::mt19937& random) { return 20 + random() % 80; });
 }
 
 // Valid UTF-8 only (the texts above), one code point from `at`.

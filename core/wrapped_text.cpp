@@ -35,6 +35,17 @@ void WrappedText::SetText(std::string text) {
   ResetLayout();
 }
 
+void WrappedText::Clear() noexcept {
+  // The text's memory goes back at once; the tables keep theirs, shrunk to
+  // the one empty line, which every text has room for.
+  std::string().swap(text_);
+  lines_.Truncate(1, 0);
+  counts_.erase(counts_.begin() + 1, counts_.end());
+  exact_.erase(exact_.begin() + 1, exact_.end());
+  tree_.erase(tree_.begin() + 2, tree_.end());
+  ResetLayout();
+}
+
 void WrappedText::Append(std::string_view more) {
   if (more.empty()) return;
   const std::size_t oldSize = text_.size();

@@ -44,6 +44,8 @@ class WrappedText {
   // memory runs out, none of them.
   void SetText(std::string text);
   void Append(std::string_view more);
+  // The empty text, which needs no memory: it cannot fail.
+  void Clear() noexcept;
 
   // A new font or width: everything is laid out again. averageWidth is the
   // pixels an average byte takes, for the estimates.

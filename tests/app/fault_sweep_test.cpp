@@ -1,27 +1,35 @@
-// Each call that can fail, made to fail once, in turn: over one refresh and
-// over the making of the main window, every allocation included. Every
+// Each call that can fail, made to fail once, in turn: over one refresh,
+// over the making of the main window, over what a user does with a box
+// (the focus and its caret, a drag's autoscroll, a copy) and over what a
+// screen reader asks of a box's text, every allocation included. Every
 // failure gives at most one error box (none where the program has a
-// fallback), no box shows a line it should not (a comment, or a line whose
-// end was not read), no paint is left to loop, the next step shows the days,
-// and the live Windows objects and the heap come back to where they were.
-// The days are in Shift-JIS, UTF-8 and UTF-16, and a screen reader's
-// provider listens to the boxes throughout the refresh's sweep.
+// fallback), no box shows a line it should not (a comment, a line whose end
+// was not read, or the day before under the new date), no paint is left to
+// loop, the next step shows the days, and the live Windows objects and the
+// heap come back to where they were. The days are in Shift-JIS, UTF-8 and
+// UTF-16, and a screen reader's provider listens to the boxes throughout the
+// refresh's sweep.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/texts.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/clipboard_text.h"
 #include "tests/support/live_objects.h"
+#include "tests/support/message_pump.h"
 #include "tests/support/picture_files.h"
 #include "tests/support/ui_automation.h"
 #include "win/base/fault_injection.h"
 #include "win/controls/application.h"
+#include "win/text_view/text_scroller.h"
 
 namespace app_test {
 namespace {
@@ -40,6 +48,19 @@ const Point kPoints[] = {
     {FaultPoint::FileOpen, "CreateFile"},     {FaultPoint::FileSize, "GetFileSizeEx"},
     {FaultPoint::FileClose, "CloseHandle"},   {FaultPoint::RegistryKey, "registry key"},
     {FaultPoint::PictureCodec, "WIC object"}, {FaultPoint::Memory, "allocation"},
+    {FaultPoint::ComString, "BSTR"},          {FaultPoint::ComArray, "SAFEARRAY"},
+};
+// What a user does with a box calls these.
+const Point kUsePoints[] = {
+    {FaultPoint::Caret, "CreateCaret"},
+    {FaultPoint::Timer, "SetTimer"},
+    {FaultPoint::Clipboard, "clipboard"},
+};
+// What a screen reader asks of a box's text calls these.
+const Point kReaderPoints[] = {
+    {FaultPoint::ComString, "BSTR"},
+    {FaultPoint::ComArray, "SAFEARRAY"},
+    {FaultPoint::Memory, "allocation"},
 };
 
 enum class Encoding { ShiftJis, Utf8, Utf16 };
@@ -125,9 +146,9 @@ bool QueueRunsDry() {
 // failedRun arms the fault itself (win::faults::Arm(point, nth)), at the
 // moment the run of the program begins.
 template <typename CallsAt, typename FailedRun>
-int SweepEveryCall(CallsAt callsAt, FailedRun failedRun, std::string& tally) {
+int SweepEveryCall(std::span<const Point> points, CallsAt callsAt, FailedRun failedRun, std::string& tally) {
   int swept = 0;
-  for (const Point& point : kPoints) {
+  for (const Point& point : points) {
     const long calls = callsAt(point.point);
     tally.append(" ").append(point.name).append(" ").append(std::to_string(calls)).append(";");
     for (long nth = 1; nth <= calls; ++nth) {
@@ -163,9 +184,7 @@ class FaultSweepTest : public DiaryTest {
     test_support::SetTodayString("Paint", "2");
     test_support::SetTodayString("WallFile", DataFolder() + "wall1.bmp");
   }
-  ~FaultSweepTest() override {
-    for (const Point& point : kPoints) win::faults::Arm(point.point, 0);
-  }
+  ~FaultSweepTest() override { win::faults::Arm(FaultPoint::None, 0); }
 
   // A click on "次" or "前" as the user makes it, through the button's own
   // window procedure, with the settings changed beforehand as a user might;
@@ -193,15 +212,19 @@ class FaultSweepTest : public DiaryTest {
     return {"20240305", "20230305", "20220305"};
   }
 
-  // After a step that failed: each box shows whole lines of its row's day,
-  // the new one or the one before, or nothing.
+  // After a step that failed: each box shows whole lines of the day its
+  // date label names, the new one or (when the step failed before the
+  // dates changed) the one before, or nothing.
   void ExpectNoLineShownThatShouldNotBe(const TZandrekform& form) {
     const auto rows = Rows(form);
     for (std::size_t row = 0; row < 3; ++row) {
       const std::string text = rows[row].memo->Text();
-      EXPECT_TRUE(IsWholeLinesOf(text, days_[DaysOf(forward_)[row]].shown) ||
-                  IsWholeLinesOf(text, days_[DaysOf(!forward_)[row]].shown))
-          << "row " << row + 1 << " shows " << text.size() << " bytes ending in "
+      const std::string day = DaysOf(forward_)[row];
+      const bool newDate =
+          rows[row].date->Caption() == DateCaption(day.substr(0, 4), day.substr(4, 2), day.substr(6, 2));
+      const std::string dated = newDate ? day : DaysOf(!forward_)[row];
+      EXPECT_TRUE(IsWholeLinesOf(text, days_[dated].shown))
+          << "row " << row + 1 << " under the date of " << dated << " shows " << text.size() << " bytes ending in "
           << text.substr(text.size() - std::min<std::size_t>(text.size(), 60));
     }
   }
@@ -242,6 +265,7 @@ TEST_F(FaultSweepTest, EveryFailureInARefreshIsReportedOnceAndTheNextStepShowsTh
 
   std::string tally;
   const int swept = SweepEveryCall(
+      kPoints,
       [&](FaultPoint point) {
         long before = 0;
         Step(form, [&] { before = win::faults::Calls(point); });
@@ -321,6 +345,7 @@ TEST_F(FaultSweepTest, EveryFailureWhileTheWindowIsMadeIsReportedOnceAndLeavesNo
 
   std::string tally;
   const int swept = SweepEveryCall(
+      kPoints,
       [&](FaultPoint point) {
         const long before = win::faults::Calls(point);
         makeWindow();
@@ -383,6 +408,310 @@ TEST_F(FaultSweepTest, EveryFailureWhileTheWindowIsMadeIsReportedOnceAndLeavesNo
   // And then it starts as it should.
   EXPECT_TRUE(makeWindow());
   EXPECT_EQ(boxes.Take(), std::vector<std::string>{});
+}
+
+// The clipboard as a test left it, to tell a copy that changed nothing.
+constexpr char kClipboardBefore[] = "on the clipboard before";
+
+void PutOnClipboard(const std::string& text) {
+  if (!OpenClipboard(nullptr)) return;
+  EmptyClipboard();
+  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {
+    if (void* bytes = GlobalLock(memory)) {
+      std::copy(text.c_str(), text.c_str() + text.size() + 1, static_cast<char*>(bytes));
+      GlobalUnlock(memory);
+      if (SetClipboardData(CF_TEXT, memory) != nullptr) memory = nullptr;
+    }
+    if (memory != nullptr) GlobalFree(memory);
+  }
+  CloseClipboard();
+}
+
+// The keys down as the box reads them while keys runs: Ctrl held.
+template <typename Keys>
+void WithControlHeld(Keys keys) {
+  BYTE state[256] = {};
+  GetKeyboardState(state);
+  const BYTE control = state[VK_CONTROL];
+  state[VK_CONTROL] = 0x80;
+  SetKeyboardState(state);
+  keys();
+  state[VK_CONTROL] = control;
+  SetKeyboardState(state);
+}
+
+// What a user does with a box: gives it the focus (its caret is made),
+// drags from its first line past its bottom edge, a little and then
+// further (the autoscroll's timer is set, and set again faster), holds it
+// there until the text scrolls, lets go, and selects all and copies it
+// with Ctrl+C. Whether the text scrolled.
+bool UseBox(HWND box) {
+  SetFocus(box);
+  RECT client{};
+  GetClientRect(box, &client);
+  SendMessageA(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 8));
+  SendMessageA(box, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20, client.bottom + 5));
+  SendMessageA(box, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20, client.bottom + 20));
+  const bool scrolled = test_support::PumpUntil([box] { return SendMessageA(box, EM_GETFIRSTVISIBLELINE, 0, 0) > 0; },
+                                                std::chrono::milliseconds(3000));
+  SendMessageA(box, WM_LBUTTONUP, 0, MAKELPARAM(20, client.bottom + 20));
+  WithControlHeld([box] {
+    SendMessageA(box, WM_KEYDOWN, 'A', 0);
+    SendMessageA(box, WM_KEYDOWN, 'C', 0);
+  });
+  return scrolled;
+}
+
+// The clipboard's text as CF_TEXT and CF_UNICODETEXT.
+struct Clipboard {
+  std::string text;
+  std::wstring unicode;
+};
+
+TEST_F(FaultSweepTest, EveryFailureWhileTheUserFocusesDragsAndCopiesLeavesTheBoxUsableAndTheClipboardWhole) {
+  Boxes boxes;
+  TZandrekform form(Today({2024, 3, 5}));
+  form.RunCreateEvent();
+  ShowWindow(form.Handle(), SW_SHOWNOACTIVATE);
+  // Each round uses the other of two boxes, so each gets the focus anew.
+  bool second = false;
+  const auto box = [&] { return (second ? form.Memo2 : form.Memo1)->Handle(); };
+  const auto boxText = [&] { return (second ? form.Memo2 : form.Memo1)->Text(); };
+  bool scrolled = false;
+  Clipboard clipboard;
+  const auto round = [&](auto begin) {
+    second = !second;
+    Step(form);
+    PutOnClipboard(kClipboardBefore);
+    begin();
+    scrolled = UseBox(box());
+    EXPECT_TRUE(QueueRunsDry()) << "a paint keeps coming back";
+    clipboard = {test_support::ClipboardText(), test_support::ClipboardUnicode()};
+  };
+  for (int i = 0; i < 4; ++i) round([] {});
+  ASSERT_EQ(boxes.Take(), std::vector<std::string>{});
+  ASSERT_TRUE(clipboard.text == boxText());
+  ASSERT_TRUE(scrolled);
+  const test_support::LiveObjects live = CountLiveObjects();
+  // The copies the clipboard holds are the process's memory under Wine, and
+  // Wine's clipboard keeps some 2 KB more at each copy read: the heap is
+  // weighed with the clipboard empty, against the heap before each point.
+  const auto heapOfTheProgram = [] {
+    test_support::EmptyTheClipboard();
+    return test_support::BusyHeapBytes();
+  };
+
+  std::string tally;
+  const int swept = SweepEveryCall(
+      kUsePoints,
+      [&](FaultPoint point) {
+        long before = 0;
+        round([&] { before = win::faults::Calls(point); });
+        const long calls = win::faults::Calls(point) - before;
+        round([] {});
+        return calls;
+      },
+      [&](FaultPoint point, long nth) {
+        // Four rounds from here, so the same box was used last when the
+        // heap is weighed again.
+        const std::size_t heap = heapOfTheProgram();
+        round([&] { win::faults::Arm(point, nth); });
+        const bool struck = win::faults::Struck();
+        win::faults::Arm(point, 0);
+        EXPECT_TRUE(struck);
+        // None of these needs a box: the caret, the autoscroll or the copy
+        // is passed over, as the system's edit control does.
+        EXPECT_EQ(boxes.Take(), std::vector<std::string>{});
+        ExpectNoLineShownThatShouldNotBe(form);
+        HWND used = box();
+        // A copy that failed left the clipboard as it was or empty, never a
+        // part of the copy (a format without the others).
+        {
+          const std::string& text = clipboard.text;
+          const std::wstring& unicode = clipboard.unicode;
+          const std::string whole = boxText();
+          EXPECT_TRUE(text == kClipboardBefore || (text.empty() && unicode.empty()) ||
+                      (text == whole && unicode == test_support::Utf16(whole)))
+              << text.size() << " bytes, " << unicode.size() << " UTF-16 characters";
+        }
+        // No autoscroll goes on after the button went up.
+        EXPECT_FALSE(KillTimer(used, win::TextScroller::kDragScrollTimer)) << "the drag's timer still runs";
+
+        // And the box works as before: its caret shows with the focus, its
+        // drag scrolls, its copy is whole.
+        round([] {});
+        round([] {});
+        round([] {});
+        EXPECT_EQ(boxes.Take(), std::vector<std::string>{});
+        ExpectDaysShown(form);
+        GUITHREADINFO thread{};
+        thread.cbSize = sizeof thread;
+        ASSERT_TRUE(GetGUIThreadInfo(GetCurrentThreadId(), &thread));
+        EXPECT_EQ(thread.hwndCaret, box()) << "the focused box has no caret";
+        EXPECT_TRUE(clipboard.text == boxText() && clipboard.unicode == test_support::Utf16(boxText())) << "the copy";
+        EXPECT_TRUE(scrolled) << "the drag did not scroll";
+        EXPECT_EQ(CountLiveObjects(), live);
+        EXPECT_LT(heapOfTheProgram(), heap + 64 * 1024);
+      },
+      tally);
+  std::printf("[ swept    ] %d points while a box is used:%s\n", swept, tally.c_str());
+  for (const Point& point : kUsePoints) EXPECT_GT(win::faults::Calls(point.point), 0) << point.name;
+}
+
+// A BSTR or SAFEARRAY handed to the test, given back.
+void Free(BSTR text) {
+  if (text != nullptr) win::uia::Functions().sysFreeString(text);
+}
+void Free(SAFEARRAY* array) {
+  if (array != nullptr) win::uia::Functions().safeArrayDestroy(array);
+}
+
+// What a screen reader asks of a box's text, one call after another, and
+// what each answered: the text pattern, the whole text, a line's text and
+// bounds, a word, a search, an attribute, the selection, the visible ranges
+// and the box's name. A call that fails hands out nothing and ends the
+// reading with "failed". The reading itself allocates nothing once begun
+// (its words fit the room made first), so a failed allocation is always the
+// provider's.
+void ReadUntilAFailure(IRawElementProviderSimple& element, std::string& said) {
+  static const std::wstring sought = test_support::Utf16("a line of the day");
+  const auto failed = [&](const char* call, HRESULT result, const void* handedOut) {
+    if (SUCCEEDED(result)) return false;
+    EXPECT_EQ(handedOut, nullptr) << call << " failed and handed out something";
+    said.append(call).append(" failed");
+    return true;
+  };
+  const auto text = [&](ITextRangeProvider& range, int most) {
+    BSTR answer = nullptr;
+    const HRESULT result = range.GetText(most, &answer);
+    if (failed("GetText", result, answer)) return false;
+    said.append(std::to_string(win::uia::Functions().sysStringLen(answer))).append(" characters; ");
+    Free(answer);
+    return true;
+  };
+  IUnknown* patternObject = nullptr;
+  if (failed("GetPatternProvider", element.GetPatternProvider(win::uia::kTextPattern, &patternObject), patternObject))
+    return;
+  const auto pattern = win::ComPtr<IUnknown>::Adopt(patternObject);
+  const win::ComPtr<ITextProvider> provider = test_support::TextPatternOf(element);
+  if (!provider) {
+    said.append("TextPattern failed");
+    return;
+  }
+  win::ComPtr<ITextRangeProvider> document;
+  if (failed("DocumentRange", provider->get_DocumentRange(document.Out()), document.Get())) return;
+  if (!text(*document.Get(), -1)) return;
+  win::ComPtr<ITextRangeProvider> line;
+  if (failed("Clone", document->Clone(line.Out()), line.Get())) return;
+  int moved = 0;
+  if (failed("Move", line->Move(TextUnit_Line, 3, &moved), nullptr)) return;
+  if (failed("ExpandToEnclosingUnit", line->ExpandToEnclosingUnit(TextUnit_Line), nullptr)) return;
+  if (!text(*line.Get(), 100)) return;
+  SAFEARRAY* bounds = nullptr;
+  if (failed("GetBoundingRectangles", line->GetBoundingRectangles(&bounds), bounds)) return;
+  said += bounds != nullptr ? "bounds; " : "no bounds; ";
+  Free(bounds);
+  if (failed("ExpandToEnclosingUnit", line->ExpandToEnclosingUnit(TextUnit_Word), nullptr)) return;
+  if (!text(*line.Get(), 100)) return;
+  BSTR soughtText = win::uia::Functions().sysAllocStringLen(sought.data(), static_cast<UINT>(sought.size()));
+  win::ComPtr<ITextRangeProvider> found;
+  const HRESULT search = document->FindText(soughtText, TRUE, FALSE, found.Out());
+  Free(soughtText);
+  if (failed("FindText", search, found.Get())) return;
+  if (found && !text(*found.Get(), -1)) return;
+  VARIANT font{};
+  if (failed("GetAttributeValue", document->GetAttributeValue(win::uia::kFontNameAttribute, &font), nullptr)) return;
+  if (font.vt == VT_BSTR) {
+    said.append("font ").append(std::to_string(win::uia::Functions().sysStringLen(font.bstrVal))).append("; ");
+    Free(font.bstrVal);
+  } else if (font.vt == VT_UNKNOWN && font.punkVal != nullptr) {
+    font.punkVal->Release();
+  }
+  SAFEARRAY* ranges = nullptr;
+  if (failed("GetSelection", provider->GetSelection(&ranges), ranges)) return;
+  said += ranges != nullptr ? "a selection; " : "no selection; ";
+  Free(ranges);
+  ranges = nullptr;
+  if (failed("GetVisibleRanges", provider->GetVisibleRanges(&ranges), ranges)) return;
+  said += ranges != nullptr ? "visible ranges; " : "no visible ranges; ";
+  Free(ranges);
+  VARIANT name{};
+  if (failed("GetPropertyValue", element.GetPropertyValue(win::uia::kNameProperty, &name), nullptr)) return;
+  if (name.vt == VT_BSTR) {
+    said.append("named ").append(std::to_string(win::uia::Functions().sysStringLen(name.bstrVal)));
+    Free(name.bstrVal);
+  }
+  return;
+}
+
+// Into said, which has its room already.
+void ReadAsAScreenReaderDoes(IRawElementProviderSimple& element, std::string& said) {
+  try {
+    ReadUntilAFailure(element, said);
+  } catch (...) {
+    // No exception may cross into a client: it would end the client.
+    said.append(" and then an exception came out");
+  }
+}
+
+std::string ReadAsAScreenReaderDoes(IRawElementProviderSimple& element) {
+  std::string said;
+  said.reserve(1024);
+  ReadAsAScreenReaderDoes(element, said);
+  return said;
+}
+
+TEST_F(FaultSweepTest, EveryFailureInAScreenReadersReadingOfATextHandsOutNothingAndGivesEverythingBack) {
+  Boxes boxes;
+  TZandrekform form(Today({2024, 3, 5}));
+  form.RunCreateEvent();
+  ShowWindow(form.Handle(), SW_SHOWNOACTIVATE);
+  const win::ComPtr<IRawElementProviderSimple> element = test_support::ElementOf(form.Memo1->Handle());
+  ASSERT_TRUE(element);
+  std::string read;
+  for (int i = 0; i < 4; ++i) {
+    Step(form);
+    read = ReadAsAScreenReaderDoes(*element.Get());
+  }
+  ASSERT_EQ(read.find("failed"), std::string::npos) << read;
+  ASSERT_EQ(boxes.Take(), std::vector<std::string>{});
+  const test_support::LiveObjects live = CountLiveObjects();
+  const std::size_t heap = test_support::BusyHeapBytes();
+
+  std::string tally;
+  const int swept = SweepEveryCall(
+      kReaderPoints,
+      [&](FaultPoint point) {
+        std::string answered;
+        answered.reserve(1024);
+        const long before = win::faults::Calls(point);
+        ReadAsAScreenReaderDoes(*element.Get(), answered);
+        const long calls = win::faults::Calls(point) - before;
+        EXPECT_EQ(answered, read);
+        return calls;
+      },
+      [&](FaultPoint point, long nth) {
+        std::string answered;
+        answered.reserve(1024);
+        win::faults::Arm(point, nth);
+        ReadAsAScreenReaderDoes(*element.Get(), answered);
+        const bool struck = win::faults::Struck();
+        win::faults::Arm(point, 0);
+        EXPECT_TRUE(struck);
+        // The reader is told of the failure; the user sees nothing of it.
+        EXPECT_EQ(boxes.Take(), std::vector<std::string>{});
+        EXPECT_TRUE(answered == read || answered.ends_with(" failed")) << answered;
+        EXPECT_EQ(ReadAsAScreenReaderDoes(*element.Get()), read);
+        Step(form);
+        Step(form);
+        ExpectDaysShown(form);
+        EXPECT_EQ(boxes.Take(), std::vector<std::string>{});
+        EXPECT_EQ(CountLiveObjects(), live);
+        EXPECT_LT(test_support::BusyHeapBytes(), heap + 64 * 1024);
+      },
+      tally);
+  std::printf("[ swept    ] %d points in a screen reader's reading:%s\n", swept, tally.c_str());
+  EXPECT_GT(swept, 10);
 }
 
 }  // namespace

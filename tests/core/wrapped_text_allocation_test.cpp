@@ -95,5 +95,20 @@ TEST_F(WrappedTextOutOfMemoryTest, AppendedTextIsTakenWholeOrNotAtAll) {
   FailEachAllocation(kBefore, kBefore + more, [&](WrappedText& wrapped) { wrapped.Append(more); });
 }
 
+TEST_F(WrappedTextOutOfMemoryTest, ClearingNeedsNoMemoryAndLeavesTheEmptyText) {
+  WrappedText wrapped;
+  Show(wrapped, kBefore);
+  // The next allocation would fail: clearing makes none.
+  test::FailAllocationAfter(0);
+  wrapped.Clear();
+  EXPECT_FALSE(test::StopFailingAllocations()) << "clearing allocated";
+  WrappedText empty;
+  empty.SetLayout(&widths_, 30, 7);
+  EXPECT_TRUE(AnswersOf(wrapped) == AnswersOf(empty));
+  // And a new text lays out as in a layout never cleared.
+  Show(wrapped, kBefore);
+  EXPECT_TRUE(AnswersOf(wrapped) == AnswersFor(kBefore));
+}
+
 }  // namespace
 }  // namespace trinoke

@@ -3,12 +3,14 @@
 // to show is refused at once while the other rows are shown.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "core/texts.h"
 #include "tests/exe/program_driver.h"
 #include "win/base/win32.h"
+#include "win/uia/automation_types.h"
 
 #include <winioctl.h>
 
@@ -150,6 +152,76 @@ TEST(TooLargeDayFiles, AreRefusedAtOnceWithOneBoxAndTheOtherRowsAreShown) {
   EXPECT_TRUE(Answers(main.window));
   EXPECT_EQ(TextOf(main.memo3), shown);
   EXPECT_TRUE(program.IsRunning());
+}
+
+// Each system function the program loads on first use (the shell's, COM's,
+// the screen readers'), not found in turn, over a start and a screen
+// reader's first question: the program goes on without what it needed,
+// with no box, shows the days and ends well. Each load can fail only once a
+// run, so each is a run of its own; the marker file tells when a run's
+// loads are all swept.
+TEST(SystemFunctionFailure, EveryFunctionNotFoundIsDoneWithoutAndTheProgramGoesOn) {
+  const Day today = exe_test::Today();
+  int swept = 0;
+  for (int nth = 1; nth <= 60; ++nth) {
+    SCOPED_TRACE("function " + std::to_string(nth));
+    Sandbox sandbox(exe_test::Build::Instrumented);
+    sandbox.WriteDayFile(today, "today");
+    const std::string marker = sandbox.Root() + "\\struck";
+    const FaultForChild fault("function " + std::to_string(nth) + " " + marker);
+    Program program(sandbox);
+    const MainWindow main(program, program.ShownMainWindow());
+    ASSERT_NE(main.window, nullptr);
+    // A screen reader asks a box for its element: the provider's functions
+    // are loaded now.
+    DWORD_PTR answer = 0;
+    EXPECT_NE(SendMessageTimeoutA(main.memo1, WM_GETOBJECT, 0, static_cast<LPARAM>(win::uia::kRootObjectId),
+                                  SMTO_ABORTIFHUNG, 5000, &answer),
+              0);
+    EXPECT_TRUE(Answers(main.window));
+    EXPECT_EQ(TextOf(main.d1), exe_test::DateText(today));
+    EXPECT_EQ(TextOf(main.memo1), "today");
+    EXPECT_EQ(program.FindMessageBox(), nullptr);
+    PostMessageA(main.window, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(program.WaitForExit());
+    EXPECT_EQ(program.ExitCode(), 0u);
+    if (GetFileAttributesA(marker.c_str()) == INVALID_FILE_ATTRIBUTES) break;
+    ++swept;
+  }
+  std::printf("[ swept    ] %d system functions not found\n", swept);
+  EXPECT_GT(swept, 3);
+  EXPECT_LT(swept, 60) << "more loads than the sweep runs";
+}
+
+// The error box itself cannot be shown: the error is passed over as if the
+// user had read it, and the program goes on.
+TEST(ErrorBoxFailure, AnErrorWhoseBoxCannotBeShownLeavesTheProgramGoingOn) {
+  const Day today = exe_test::Today();
+  if (today.IsLeapDay()) GTEST_SKIP() << "the earlier rows have no day file of their own on 29 February";
+  Sandbox sandbox(exe_test::Build::Instrumented);
+  WriteSparseFile(sandbox.DayFilePath(today), (256ULL << 20) + 1, "just over\r\n");
+  sandbox.WriteDayFile(exe_test::YearsEarlier(today, 1), "last year");
+  const std::string marker = sandbox.Root() + "\\struck";
+  const FaultForChild fault("messagebox 1 " + marker);
+  Program program(sandbox);
+  const MainWindow main(program, program.ShownMainWindow());
+  ASSERT_NE(main.window, nullptr);
+  EXPECT_NE(GetFileAttributesA(marker.c_str()), INVALID_FILE_ATTRIBUTES) << "no box was asked for";
+  EXPECT_EQ(program.FindMessageBox(), nullptr);
+  EXPECT_TRUE(Answers(main.window));
+  EXPECT_EQ(TextOf(main.memo1), "");
+  EXPECT_EQ(TextOf(main.memo2), "last year");
+  // The steps go on, and the next error's box shows.
+  ClickAt(exe_test::CentreOnScreen(main.next));
+  ASSERT_TRUE(WaitUntil([&] { return TextOf(main.d1) == exe_test::DateText(exe_test::AddDays(today, 1)); }));
+  ClickAt(exe_test::CentreOnScreen(main.previous));
+  HWND box = nullptr;
+  EXPECT_EQ(BoxTexts(program, box), std::vector<std::string>{std::string(texts::kFileTooLarge) + "."});
+  ASSERT_NE(box, nullptr);
+  ASSERT_NO_FATAL_FAILURE(PressOk(program, box));
+  PostMessageA(main.window, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(program.WaitForExit());
+  EXPECT_EQ(program.ExitCode(), 0u);
 }
 
 }  // namespace

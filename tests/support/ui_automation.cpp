@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/shared/caught_element.h"
 #include "tests/support/message_pump.h"
 
 namespace test_support {
@@ -14,30 +15,13 @@ namespace {
 using win::ComPtr;
 using win::uia::Functions;
 
-IRawElementProviderSimple* caught = nullptr;
-
-LRESULT WINAPI Catch(HWND, WPARAM, LPARAM, IRawElementProviderSimple* element) {
-  if (element == nullptr) return 0;
-  element->AddRef();
-  caught = element;
-  return 1;
-}
-
 EventRecorder* recording = nullptr;
 
 using Node = void*;
 
 }  // namespace
 
-ComPtr<IRawElementProviderSimple> ElementOf(HWND box) {
-  auto& functions = Functions();
-  const auto real = functions.returnRawElementProvider;
-  functions.returnRawElementProvider = &Catch;
-  caught = nullptr;
-  SendMessageA(box, WM_GETOBJECT, 0, static_cast<LPARAM>(win::uia::kRootObjectId));
-  functions.returnRawElementProvider = real;
-  return ComPtr<IRawElementProviderSimple>::Adopt(caught);
-}
+ComPtr<IRawElementProviderSimple> ElementOf(HWND box) { return test_shared::CaughtElementOf(box); }
 
 ComPtr<ITextProvider> TextPatternOf(IRawElementProviderSimple& element) {
   IUnknown* pattern = nullptr;

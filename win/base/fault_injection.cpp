@@ -52,11 +52,13 @@ void ArmFromEnvironment() {
     const char* name;
     FaultPoint point;
   };
-  static constexpr Named kNames[] = {{"gdi", FaultPoint::GdiObject},      {"window", FaultPoint::Window},
-                                     {"daytext", FaultPoint::DayText},    {"read", FaultPoint::FileRead},
-                                     {"open", FaultPoint::FileOpen},      {"size", FaultPoint::FileSize},
-                                     {"close", FaultPoint::FileClose},    {"registry", FaultPoint::RegistryKey},
-                                     {"codec", FaultPoint::PictureCodec}, {"memory", FaultPoint::Memory}};
+  static constexpr Named kNames[] = {
+      {"gdi", FaultPoint::GdiObject},      {"window", FaultPoint::Window},          {"daytext", FaultPoint::DayText},
+      {"read", FaultPoint::FileRead},      {"open", FaultPoint::FileOpen},          {"size", FaultPoint::FileSize},
+      {"close", FaultPoint::FileClose},    {"registry", FaultPoint::RegistryKey},   {"codec", FaultPoint::PictureCodec},
+      {"memory", FaultPoint::Memory},      {"clipboard", FaultPoint::Clipboard},    {"caret", FaultPoint::Caret},
+      {"timer", FaultPoint::Timer},        {"messagebox", FaultPoint::ErrorBox},    {"bstr", FaultPoint::ComString},
+      {"safearray", FaultPoint::ComArray}, {"function", FaultPoint::SystemFunction}};
   char* rest = nullptr;
   const char* name = strtok_s(text, " ", &rest);
   const char* nth = strtok_s(nullptr, " ", &rest);

@@ -165,7 +165,7 @@ using OwnedKey = Handle<NullEmptyTraits<HKEY, HandleKind::RegistryKey, FaultPoin
 using OwnedFile = Handle<FileTraits>;
 // Memory for the clipboard, until SetClipboardData takes it (Release).
 using OwnedGlobalMemory =
-    Handle<NullEmptyTraits<HGLOBAL, HandleKind::GlobalMemory, FaultPoint::None, &FreeGlobalMemory>>;
+    Handle<NullEmptyTraits<HGLOBAL, HandleKind::GlobalMemory, FaultPoint::Clipboard, &FreeGlobalMemory>>;
 using OwnedMenu = Handle<NullEmptyTraits<HMENU, HandleKind::Menu, FaultPoint::None, &DestroyMenuHandle>>;
 // COM objects have a holder of their own: win/base/com_ptr.h.
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "win/base/fault_injection.h"
 #include "win/base/win32.h"
 
 namespace win {
@@ -60,7 +61,8 @@ class SelectedObject {
 // OpenClipboard and CloseClipboard.
 class ClipboardScope {
  public:
-  explicit ClipboardScope(HWND owner) : open_(OpenClipboard(owner) != FALSE) {}
+  explicit ClipboardScope(HWND owner)
+      : open_(!faults::Strike(FaultPoint::Clipboard) && OpenClipboard(owner) != FALSE) {}
   ClipboardScope(const ClipboardScope&) = delete;
   ClipboardScope& operator=(const ClipboardScope&) = delete;
   ~ClipboardScope() {

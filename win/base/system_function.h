@@ -1,5 +1,6 @@
 #pragma once
 
+#include "win/base/fault_injection.h"
 #include "win/base/win32.h"
 
 namespace win {
@@ -9,6 +10,7 @@ namespace win {
 // program) does not pay for loading the DLL. nullptr when it is not there.
 template <typename Function>
 Function* SystemFunction(const char* dll, const char* name) {
+  if (faults::Strike(FaultPoint::SystemFunction)) return nullptr;
   HMODULE module = LoadLibraryExA(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   if (module == nullptr) return nullptr;
   // The DLL stays loaded for the rest of the run, as an import would.

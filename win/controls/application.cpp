@@ -5,6 +5,7 @@
 #include "core/exceptions.h"
 #include "core/message_text.h"
 #include "core/texts.h"
+#include "win/base/fault_injection.h"
 #include "win/controls/form.h"
 
 namespace win {
@@ -87,6 +88,13 @@ std::string MessageOf(std::exception_ptr error) {
   }
 }
 
+// A box that cannot be shown (no memory for its window) is passed over:
+// the program goes on as if the user had read it.
+void ShowErrorBox(HWND owner, const char* text, const char* title) noexcept {
+  if (faults::Strike(FaultPoint::ErrorBox)) return;
+  MessageBoxA(owner, text, title, MB_OK | MB_ICONERROR);
+}
+
 }  // namespace
 
 void TApplication::HandleException(std::exception_ptr error) noexcept {
@@ -97,11 +105,11 @@ void TApplication::HandleException(std::exception_ptr error) noexcept {
       OnException(text);
       return;
     }
-    MessageBoxA(owner, text.c_str(), Title.c_str(), MB_OK | MB_ICONERROR);
+    ShowErrorBox(owner, text.c_str(), Title.c_str());
   } catch (...) {
     // Not even the message's text could be had: the box says why in words
     // made while memory was still there.
-    MessageBoxA(owner, outOfMemoryText.c_str(), trinoke::texts::kApplicationTitle, MB_OK | MB_ICONERROR);
+    ShowErrorBox(owner, outOfMemoryText.c_str(), trinoke::texts::kApplicationTitle);
   }
 }
 

@@ -45,7 +45,7 @@ const char* TMemo::WindowClassName() { return kSystemEdit ? "Edit" : TextView::k
 
 void TMemo::Clear() {
   if (view_) {
-    view_->SetText({});
+    view_->Clear();
     return;
   }
   SetWindowTextA(Handle(), "");

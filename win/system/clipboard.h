@@ -9,8 +9,9 @@ namespace win {
 // Puts text of code page 932 on the clipboard, as the system's edit control
 // does: the bytes (CF_TEXT), the same text in UTF-16 (CF_UNICODETEXT,
 // converted from code page 932 whatever the system's ANSI code page is) and
-// the locale that reads the bytes (CF_LOCALE). The clipboard is left as it
-// was when it cannot be opened.
+// the locale that reads the bytes (CF_LOCALE). All three or nothing: the
+// clipboard is left as it was when it cannot be opened or the memory cannot
+// be had, and left empty when it refuses a format part way.
 void PutTextOnClipboard(HWND owner, std::string_view codePageText);
 
 }  // namespace win

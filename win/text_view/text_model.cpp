@@ -9,6 +9,11 @@ bool TextModel::SetText(std::string text) {
   return Select(0, 0);
 }
 
+bool TextModel::Clear() noexcept {
+  wrapped_.Clear();
+  return Select(0, 0);
+}
+
 void TextModel::Append(std::string_view more) { wrapped_.Append(more); }
 
 void TextModel::ReplaceSelection(std::string_view text) {

@@ -53,6 +53,9 @@ class TextModel {
   // A new text, with the caret at its start; true when the caret or the
   // selection moved.
   bool SetText(std::string text);
+  // The empty text, which cannot fail; true when the caret or the selection
+  // moved.
+  bool Clear() noexcept;
   // More text at the end: the display lines before it stay as they are.
   void Append(std::string_view more);
   // The text in place of the selection, leaving the caret to the caller.

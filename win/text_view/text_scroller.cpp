@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "win/base/fault_injection.h"
+
 namespace win {
 namespace {
 
@@ -193,8 +195,12 @@ void TextScroller::DragScroll(int distance) {
   const UINT interval = static_cast<UINT>(std::max(
       static_cast<int>(kFastestDragTick), static_cast<int>(kSlowestDragTick) - kDragSpeedUpPerPixel * distance));
   if (!dragTimerOn_ || interval != dragTimerInterval_) {
-    dragTimerOn_ = SetTimer(surface_.Window(), kDragScrollTimer, interval, nullptr) != 0;
-    dragTimerInterval_ = interval;
+    // A timer that cannot be set anew leaves the one before running at its
+    // old pace, still to be killed; without one the next move tries again.
+    if (!faults::Strike(FaultPoint::Timer) && SetTimer(surface_.Window(), kDragScrollTimer, interval, nullptr) != 0) {
+      dragTimerOn_ = true;
+      dragTimerInterval_ = interval;
+    }
   }
 }
 

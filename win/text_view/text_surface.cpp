@@ -1,5 +1,7 @@
 #include "win/text_view/text_surface.h"
 
+#include "win/base/fault_injection.h"
+
 namespace win {
 
 bool TextSurface::SetDrawing(bool on) {
@@ -19,7 +21,7 @@ void TextSurface::Redraw() {
 
 bool TextSurface::MakeCaret(int height) {
   if (!caretCreated_) {
-    caretCreated_ = CreateCaret(window_, nullptr, 1, height) != FALSE;
+    caretCreated_ = !faults::Strike(FaultPoint::Caret) && CreateCaret(window_, nullptr, 1, height) != FALSE;
     caretShown_ = false;
   }
   return caretCreated_;

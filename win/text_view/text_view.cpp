@@ -15,8 +15,11 @@ TextView::~TextView() { Destroy(); }
 
 // ---- text --------------------------------------------------------------
 
-void TextView::SetText(std::string text) {
-  const bool caretMoved = model_.SetText(std::move(text));
+void TextView::SetText(std::string text) { NewTextShown(model_.SetText(std::move(text))); }
+
+void TextView::Clear() { NewTextShown(model_.Clear()); }
+
+void TextView::NewTextShown(bool caretMoved) {
   scroller_.SetTop({});
   ScrollTo(Top());
   surface_.Redraw();

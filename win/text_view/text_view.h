@@ -72,6 +72,8 @@ class TextView final : public uia::AccessibleText, private TextCommands {
   // What WM_SETTEXT and EM_REPLACESEL at the end do, without the copies that
   // a message makes of a long text.
   void SetText(std::string text);
+  // The empty text: the text goes whatever else fails after it.
+  void Clear();
   void Append(std::string_view more);
   const std::string& Text() const { return model_.Text(); }
   // WM_SETREDRAW: while off, neither the text nor the scroll bar is drawn.
@@ -107,6 +109,9 @@ class TextView final : public uia::AccessibleText, private TextCommands {
 
   void Create();
   void Destroy();
+  // After the text was replaced: the top, the scroll bar, the drawing and
+  // the screen readers follow.
+  void NewTextShown(bool caretMoved);
   void SetFont(HFONT font);
   void UpdateLayout(bool fontChanged);
   void UpdateCaret();

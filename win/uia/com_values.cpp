@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/shift_jis.h"
+#include "win/base/fault_injection.h"
 #include "win/uia/system_functions.h"
 
 namespace win::uia {
@@ -12,7 +13,9 @@ namespace {
 SAFEARRAY* NewVector(VARTYPE type, std::size_t count) {
   const SystemFunctions& functions = Functions();
   if (functions.safeArrayCreateVector == nullptr || count > LONG_MAX) throw std::bad_alloc();
-  SAFEARRAY* array = functions.safeArrayCreateVector(type, 0, static_cast<ULONG>(count));
+  SAFEARRAY* array = faults::Strike(FaultPoint::ComArray)
+                         ? nullptr
+                         : functions.safeArrayCreateVector(type, 0, static_cast<ULONG>(count));
   if (array == nullptr) throw std::bad_alloc();
   return array;
 }
@@ -47,7 +50,9 @@ std::wstring WideFromCodePage(std::string_view bytes) {
 BSTR NewString(std::wstring_view text) {
   const SystemFunctions& functions = Functions();
   if (functions.sysAllocStringLen == nullptr || text.size() > UINT_MAX / 2) throw std::bad_alloc();
-  BSTR string = functions.sysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+  BSTR string = faults::Strike(FaultPoint::ComString)
+                    ? nullptr
+                    : functions.sysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
   if (string == nullptr) throw std::bad_alloc();
   return string;
 }
