@@ -88,6 +88,52 @@ std::uint64_t AfterOddRuns(std::uint64_t lead, std::uint64_t& oddBefore) {
   return evenStartOddEnd | oddStartEvenEnd;
 }
 
+// The whole blocks of [at, to): where the next one starts.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline std::size_t
+WholeBlocks(std::string_view text, std::size_t at, std::size_t to, Tally& tally, std::uint64_t& oddBefore) {
+  const char* const bytes = text.data();
+  for (; at + kBlock <= to; at += kBlock) {
+    const BlockBits bits = BitsOf(bytes + at);
+    // The CRs of CR LFs; the LF of the last byte's CR is in the next block.
+    std::uint64_t lineBreaks = bits.cr & (bits.lf >> 1);
+    if (at + kBlock < text.size() && bytes[at + kBlock] == '\n') lineBreaks |= bits.cr & (std::uint64_t{1} << 63);
+    const std::uint64_t afterOdd = AfterOddRuns(bits.lead, oddBefore);
+    tally.leads += static_cast<std::uint64_t>(std::popcount(bits.lead));
+    tally.closedOdd += static_cast<std::uint64_t>(std::popcount(afterOdd));
+    if (lineBreaks != 0) {
+      tally.lineBreaks += static_cast<std::uint64_t>(std::popcount(lineBreaks));
+      const std::uint64_t open = afterOdd & lineBreaks;
+      if (open != 0) {
+        tally.closedOdd -= static_cast<std::uint64_t>(std::popcount(open));
+        tally.openOdd += static_cast<std::uint64_t>(std::popcount(open));
+      }
+    }
+  }
+  return at;
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <cpuid.h>
+// The same with the processor's own bit count, which most have: counting
+// bits by hand takes about half the time of a block.
+__attribute__((target("popcnt"))) std::size_t WholeBlocksCountingBits(std::string_view text, std::size_t at,
+                                                                      std::size_t to, Tally& tally,
+                                                                      std::uint64_t& oddBefore) {
+  return WholeBlocks(text, at, to, tally, oddBefore);
+}
+bool CountsBits() {
+  static const bool counts = [] {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    return __get_cpuid(1, &a, &b, &c, &d) != 0 && (c & bit_POPCNT) != 0;
+  }();
+  return counts;
+}
+#define TRINOKE_COUNTS_BITS 1
+#endif
+
 }  // namespace
 
 std::size_t CountCharacters(std::string_view text, std::size_t from, std::size_t to) {
@@ -96,18 +142,12 @@ std::size_t CountCharacters(std::string_view text, std::size_t from, std::size_t
   const char* const bytes = text.data();
   Tally tally;
   std::uint64_t oddBefore = 0;
-  std::size_t at = from;
-  for (; at + kBlock <= to; at += kBlock) {
-    const BlockBits bits = BitsOf(bytes + at);
-    // The CRs of CR LFs; the LF of the last byte's CR is in the next block.
-    std::uint64_t lineBreaks = bits.cr & (bits.lf >> 1);
-    if (at + kBlock < text.size() && bytes[at + kBlock] == '\n') lineBreaks |= bits.cr & (std::uint64_t{1} << 63);
-    const std::uint64_t afterOdd = AfterOddRuns(bits.lead, oddBefore);
-    tally.leads += static_cast<std::uint64_t>(std::popcount(bits.lead));
-    tally.closedOdd += static_cast<std::uint64_t>(std::popcount(afterOdd & ~lineBreaks));
-    tally.openOdd += static_cast<std::uint64_t>(std::popcount(afterOdd & lineBreaks));
-    tally.lineBreaks += static_cast<std::uint64_t>(std::popcount(lineBreaks));
-  }
+#ifdef TRINOKE_COUNTS_BITS
+  std::size_t at = CountsBits() ? WholeBlocksCountingBits(text, from, to, tally, oddBefore)
+                                : WholeBlocks(text, from, to, tally, oddBefore);
+#else
+  std::size_t at = WholeBlocks(text, from, to, tally, oddBefore);
+#endif
   // The rest a byte at a time, from the same state.
   bool odd = oddBefore != 0;
   for (; at < to; ++at) {

@@ -151,7 +151,7 @@ std::size_t ParagraphEnd(std::string_view text, const LineIndex& lines, std::siz
 // Over words of one line from a word (or piece) start, in one pass: each
 // character's kind is read once, whatever the count.
 std::size_t WordsForward(std::string_view text, std::size_t lineStart, std::size_t end, std::size_t at,
-                         std::uint64_t count, std::uint64_t& moved) {
+                         std::uint64_t count, std::uint64_t& moved, std::size_t limit) {
   // Where the word being read started, as far as pieces need it: long
   // before, when at starts a piece rather than a word.
   std::size_t wordStart = at;
@@ -166,7 +166,7 @@ std::size_t WordsForward(std::string_view text, std::size_t lineStart, std::size
     const CharacterKind kind = KindAt(text, at, end);
     const bool startsWord = StartsWord(previous, kind);
     if (startsWord || (CrossesPiece(before, at) && wordStart + kWordPiece < PieceMultiple(at))) {
-      if (++moved == count) return at;
+      if (++moved == count || at >= limit) return at;
       if (startsWord) wordStart = at;
     }
     previous = kind;
@@ -178,8 +178,9 @@ std::size_t WordsForward(std::string_view text, std::size_t lineStart, std::size
   return at;
 }
 
+// Stops at limit, a unit start, when it comes before the count.
 std::size_t Forward(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t at,
-                    std::uint64_t count, std::uint64_t& moved) {
+                    std::uint64_t count, std::uint64_t& moved, std::size_t limit = static_cast<std::size_t>(-1)) {
   moved = 0;
   if (unit == ReadingUnit::Paragraph) {
     if (at >= text.size()) return at;
@@ -194,7 +195,7 @@ std::size_t Forward(std::string_view text, const LineIndex& lines, ReadingUnit u
     moved = lines.Start(lines.Count() - 1) < text.size() ? after + 1 : after;
     return text.size();
   }
-  while (moved < count && at < text.size()) {
+  while (moved < count && at < text.size() && at < limit) {
     const std::size_t line = lines.LineOf(at);
     const std::size_t end = lines.End(line);
     if (at >= end) {
@@ -209,7 +210,7 @@ std::size_t Forward(std::string_view text, const LineIndex& lines, ReadingUnit u
         ++moved;
       }
     } else {
-      at = WordsForward(text, lines.Start(line), end, at, count, moved);
+      at = WordsForward(text, lines.Start(line), end, at, count, moved, limit);
     }
   }
   return at;
@@ -254,11 +255,6 @@ std::size_t Backward(std::string_view text, const LineIndex& lines, ReadingUnit 
   return at;
 }
 
-// No unit is longer than this: a character is at most two bytes (a CR LF or
-// a double-byte character), a word's first piece ends at the first
-// character after the second multiple of kWordPiece from its start.
-inline constexpr std::size_t kLongestUnit = 3 * kWordPiece;
-
 // Moves of up to this many units are walked; longer ones are counted from
 // the checkpoints of the text's tally.
 inline constexpr std::uint64_t kWalkedUnits = 256;
@@ -269,19 +265,12 @@ std::vector<UnitTally::Checkpoint>& PointsOf(const LineIndex& lines, ReadingUnit
 
 // How many units start in [from, to), two unit starts (to may be the end of
 // the text), counted forward: characters a block of bytes at a time, words
-// a round of units at a time, each round asking for no more units than can
-// lie in what is left, so it never passes to.
+// by a walk that stops at to.
 std::uint64_t UnitsBetween(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t from,
                            std::size_t to) {
   if (unit == ReadingUnit::Character) return CountCharacters(text, from, to);
   std::uint64_t units = 0;
-  std::size_t at = from;
-  while (at < to) {
-    const std::uint64_t round = std::max<std::uint64_t>(1, (to - at) / kLongestUnit);
-    std::uint64_t steps = 0;
-    at = Forward(text, lines, unit, at, round, steps);
-    units += steps;
-  }
+  Forward(text, lines, unit, from, static_cast<std::uint64_t>(-1), units, to);
   return units;
 }
 
