@@ -26,7 +26,22 @@ class Sixteen {
         second0_(_mm_set1_epi8(static_cast<char>(pair.second[0]))),
         second1_(_mm_set1_epi8(static_cast<char>(pair.second[1]))),
         offset_(pair.offset),
-        distance_(pair.distance) {}
+        distance_(pair.distance),
+        secondIsRarer_(pair.secondIsRarer) {}
+
+  // Whether the rarer byte stands anywhere in the 64 starts from start:
+  // most blocks of a text hold neither of its values.
+  bool RarerIn64(const char* bytes, std::size_t start) const {
+    const char* one = bytes + start + offset_ + (secondIsRarer_ ? distance_ : 0);
+    const __m128i rare0 = secondIsRarer_ ? second0_ : first0_;
+    const __m128i rare1 = secondIsRarer_ ? second1_ : first1_;
+    __m128i any = _mm_setzero_si128();
+    for (int part = 0; part < 4; ++part) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(one + 16 * part));
+      any = _mm_or_si128(any, _mm_or_si128(_mm_cmpeq_epi8(a, rare0), _mm_cmpeq_epi8(a, rare1)));
+    }
+    return _mm_movemask_epi8(any) != 0;
+  }
 
   unsigned At(const char* bytes, std::size_t start) const {
     const char* one = bytes + start + offset_;
@@ -41,6 +56,7 @@ class Sixteen {
   __m128i first0_, first1_, second0_, second1_;
   std::size_t offset_;
   std::size_t distance_;
+  bool secondIsRarer_;
 };
 #endif
 
@@ -51,6 +67,10 @@ std::size_t NextPairStart(std::string_view text, std::size_t from, std::size_t l
 #ifdef TRINOKE_SSE2
   const Sixteen sixteen(pair);
   for (; start + 32 <= last + 1; start += 32) {
+    if (start + 64 <= last + 1 && !sixteen.RarerIn64(text.data(), start)) {
+      start += 32;
+      continue;
+    }
     const unsigned low = sixteen.At(text.data(), start);
     const unsigned high = sixteen.At(text.data(), start + 16);
     if ((low | high) == 0) continue;
@@ -68,6 +88,11 @@ std::size_t PreviousPairStart(std::string_view text, std::size_t first, std::siz
 #ifdef TRINOKE_SSE2
   const Sixteen sixteen(pair);
   while (start >= first + 31) {
+    if (start >= first + 63 && !sixteen.RarerIn64(text.data(), start - 63)) {
+      if (start - 63 == first) return kNoPair;
+      start -= 64;
+      continue;
+    }
     const unsigned high = sixteen.At(text.data(), start - 15);
     if (high != 0) return start - 15 + static_cast<std::size_t>(std::bit_width(high)) - 1;
     const unsigned low = sixteen.At(text.data(), start - 31);

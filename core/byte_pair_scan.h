@@ -14,6 +14,7 @@ struct BytePair {
   std::size_t distance = 0;  // from the first to the second
   unsigned char first[2] = {0, 0};
   unsigned char second[2] = {0, 0};
+  bool secondIsRarer = false;  // which one to look for first
 };
 
 inline constexpr std::size_t kNoPair = static_cast<std::size_t>(-1);

@@ -91,6 +91,7 @@ BytePair PairOf(const std::vector<NeedleCharacter>& characters, bool ignoreCase)
   pair.distance = two.offset - one.offset;
   FirstBytes(one.first, ignoreCase, pair.first);
   FirstBytes(two.first, ignoreCase, pair.second);
+  pair.secondIsRarer = rarest > next;
   return pair;
 }
 
