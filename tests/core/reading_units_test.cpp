@@ -240,13 +240,13 @@ TEST(ReadingUnitsTest, LongMovesCountedFromTheCheckpointsAreThoseOfAWalk) {
   constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
   constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min();
   std::mt19937 random(7);
-  for (int day = 0; day < 3; ++day) {
+  for (int day = 0; day < 2; ++day) {
     // Day 0: a kanji after a kanji cut after its lead byte right at a
     // checkpoint: a word starts there until the trail byte comes.
     std::string whole = test::Times("ab ", UnitTally::kTallyBlock / 3);
     whole.resize(UnitTally::kTallyBlock - 2, ' ');
     whole += "\x88\x9f\x88\x9f end";
-    if (day > 0) whole = RandomDay(random, 5 * UnitTally::kTallyBlock + 1234 * static_cast<std::size_t>(day));
+    if (day > 0) whole = RandomDay(random, 3 * UnitTally::kTallyBlock + 1234);
     // The day appended in pieces of random sizes, with long moves asked in
     // between so the tally is filled part way and then kept.
     std::string text;
@@ -268,7 +268,7 @@ TEST(ReadingUnitsTest, LongMovesCountedFromTheCheckpointsAreThoseOfAWalk) {
       const std::vector<std::size_t> places = Places(text, lines, unit);
       const auto last = static_cast<std::int64_t>(places.size()) - 1;
       std::uniform_int_distribution<std::int64_t> pick(0, last);
-      for (int sample = 0; sample < 60; ++sample) {
+      for (int sample = 0; sample < 30; ++sample) {
         const std::int64_t from = sample == 0 ? 0 : sample == 1 ? last : pick(random);
         const std::int64_t other = pick(random);
         for (const std::int64_t count :

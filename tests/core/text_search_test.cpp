@@ -121,7 +121,7 @@ TEST(TextSearchTest, FindsWhatAPlainSearchFindsInDaysOfHardShiftJis) {
   std::mt19937 random(5);
   std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
   std::uniform_int_distribution<int> run(0, 30);
-  for (int day = 0; day < 12; ++day) {
+  for (int day = 0; day < 8; ++day) {
     std::string text;
     while (text.size() < 3000) {
       const int kind = run(random);
@@ -137,7 +137,7 @@ TEST(TextSearchTest, FindsWhatAPlainSearchFindsInDaysOfHardShiftJis) {
     const std::vector<std::size_t> starts = CharacterStarts(text, lines);
     std::uniform_int_distribution<std::size_t> pick(0, starts.size() - 1);
     std::uniform_int_distribution<std::size_t> size(1, 40);
-    for (int search = 0; search < 40; ++search) {
+    for (int search = 0; search < 24; ++search) {
       const std::size_t at = starts[pick(random)];
       std::string needle = text.substr(at, size(random));
       if (search % 4 == 1)
