@@ -9,6 +9,10 @@
 #include <emmintrin.h>
 #define TRINOKE_SSE2 1
 #endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <cpuid.h>
+#define TRINOKE_COUNTS_BITS 1
+#endif
 
 namespace trinoke {
 namespace {
@@ -115,8 +119,7 @@ WholeBlocks(std::string_view text, std::size_t at, std::size_t to, Tally& tally,
   return at;
 }
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#include <cpuid.h>
+#ifdef TRINOKE_COUNTS_BITS
 // The same with the processor's own bit count, which most have: counting
 // bits by hand takes about half the time of a block.
 __attribute__((target("popcnt"))) std::size_t WholeBlocksCountingBits(std::string_view text, std::size_t at,
@@ -131,7 +134,6 @@ bool CountsBits() {
   }();
   return counts;
 }
-#define TRINOKE_COUNTS_BITS 1
 #endif
 
 }  // namespace

@@ -218,7 +218,7 @@ std::optional<TextRange> Backward(std::string_view text, const LineIndex& lines,
   const BytePair pair = PairOf(characters, ignoreCase);
   std::size_t at = to;
   std::size_t line = lines.LineOf(to);
-  std::size_t readOn = to;  // no jump while the search is at or above this
+  std::size_t readOn = kNoPair;  // no jump while the search is at or above this
   while (at > from) {
     const std::size_t start = lines.Start(line);
     const std::size_t end = lines.End(line);
