@@ -36,7 +36,7 @@ class Sixteen {
     const __m128i rare0 = secondIsRarer_ ? second0_ : first0_;
     const __m128i rare1 = secondIsRarer_ ? second1_ : first1_;
     __m128i any = _mm_setzero_si128();
-    for (int part = 0; part < 4; ++part) {
+    for (std::size_t part = 0; part < 4; ++part) {
       const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(one + 16 * part));
       any = _mm_or_si128(any, _mm_or_si128(_mm_cmpeq_epi8(a, rare0), _mm_cmpeq_epi8(a, rare1)));
     }

@@ -38,12 +38,12 @@ BlockBits BitsOf(const char* bytes) {
   const __m128i highEnd = _mm_set1_epi8(0x7D);
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
-  for (int part = 0; part < 4; ++part) {
+  for (std::size_t part = 0; part < 4; ++part) {
     const __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
     const __m128i value = _mm_xor_si128(raw, flip);
     const __m128i low = _mm_and_si128(_mm_cmpgt_epi8(value, zero), _mm_cmplt_epi8(value, lowEnd));
     const __m128i high = _mm_and_si128(_mm_cmpgt_epi8(value, highStart), _mm_cmplt_epi8(value, highEnd));
-    const int shift = 16 * part;
+    const auto shift = static_cast<unsigned>(16 * part);
     bits.lead |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, high)))) << shift;
     bits.cr |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(raw, cr)))) << shift;
     bits.lf |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(raw, lf)))) << shift;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -23,7 +24,7 @@ struct UnitTally {
     std::uint64_t before = 0;  // the units that start before it
   };
   // By kind: characters, words.
-  std::vector<Checkpoint> points[2];
+  std::array<std::vector<Checkpoint>, 2> points;
 
   void Clear() noexcept {
     for (auto& kind : points) kind.clear();
