@@ -145,6 +145,18 @@ void Print(const char* size, Shape shape, const std::string& method, const std::
 }
 
 void Measure(ITextProvider& text, const char* size, Shape shape) {
+  // The first count of every character and word of the day, which finds
+  // the checkpoints the later ones start from.
+  std::vector<double> first;
+  for (const TextUnit unit : {TextUnit_Character, TextUnit_Word}) {
+    const double start = NowMs();
+    ITextRangeProvider* fresh = RangeAt(text, Place::Start);
+    int moved = 0;
+    fresh->Move(unit, INT_MAX, &moved);
+    fresh->Release();
+    first.push_back(NowMs() - start);
+  }
+  Print(size, shape, "first Move Character, Word INT_MAX", first);
   // Moves of the caret and of a range's end, from the start for counts
   // forward and from the end for counts back.
   for (const Unit& unit : kUnits) {

@@ -9,14 +9,19 @@ namespace trinoke {
 
 void LineIndex::Assign(std::string_view text) {
   starts_.assign(1, 0);
+  tally_.Clear();
   Scan(text, 0);
 }
 
-void LineIndex::Extend(std::string_view text, std::size_t oldSize) { Scan(text, oldSize > 0 ? oldSize - 1 : 0); }
+void LineIndex::Extend(std::string_view text, std::size_t oldSize) {
+  tally_.KeepBefore(oldSize);
+  Scan(text, oldSize > 0 ? oldSize - 1 : 0);
+}
 
 void LineIndex::Truncate(std::size_t count, std::size_t size) noexcept {
   starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(count), starts_.end());
   size_ = size;
+  tally_.KeepBefore(size);
 }
 
 void LineIndex::Scan(std::string_view text, std::size_t from) {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/unit_tally.h"
+
 namespace trinoke {
 
 // Where the lines of a text start. Lines are separated by CR LF; a lone CR
@@ -31,12 +33,17 @@ class LineIndex {
   // before it.
   std::size_t LineOf(std::size_t offset) const;
 
+  // The reading units counted so far in this text, kept with it and
+  // forgotten where it changes; filled in by the reading units' walks.
+  UnitTally& Tally() const { return tally_; }
+
  private:
   void Scan(std::string_view text, std::size_t from);
 
   // 32-bit offsets halve the index of a text of many short lines.
   std::vector<std::uint32_t> starts_{0};
   std::size_t size_ = 0;
+  mutable UnitTally tally_;
 };
 
 }  // namespace trinoke

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
+#include "core/character_count.h"
 #include "core/characters_back.h"
 #include "core/shift_jis.h"
 #include "core/text_navigation.h"
@@ -149,7 +151,7 @@ std::size_t ParagraphEnd(std::string_view text, const LineIndex& lines, std::siz
 // Over words of one line from a word (or piece) start, in one pass: each
 // character's kind is read once, whatever the count.
 std::size_t WordsForward(std::string_view text, std::size_t lineStart, std::size_t end, std::size_t at,
-                         std::uint64_t count, std::uint64_t& moved) {
+                         std::uint64_t count, std::uint64_t& moved, std::size_t limit) {
   // Where the word being read started, as far as pieces need it: long
   // before, when at starts a piece rather than a word.
   std::size_t wordStart = at;
@@ -164,7 +166,7 @@ std::size_t WordsForward(std::string_view text, std::size_t lineStart, std::size
     const CharacterKind kind = KindAt(text, at, end);
     const bool startsWord = StartsWord(previous, kind);
     if (startsWord || (CrossesPiece(before, at) && wordStart + kWordPiece < PieceMultiple(at))) {
-      if (++moved == count) return at;
+      if (++moved == count || at >= limit) return at;
       if (startsWord) wordStart = at;
     }
     previous = kind;
@@ -176,8 +178,9 @@ std::size_t WordsForward(std::string_view text, std::size_t lineStart, std::size
   return at;
 }
 
+// Stops at limit, a unit start, when it comes before the count.
 std::size_t Forward(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t at,
-                    std::uint64_t count, std::uint64_t& moved) {
+                    std::uint64_t count, std::uint64_t& moved, std::size_t limit = static_cast<std::size_t>(-1)) {
   moved = 0;
   if (unit == ReadingUnit::Paragraph) {
     if (at >= text.size()) return at;
@@ -192,7 +195,7 @@ std::size_t Forward(std::string_view text, const LineIndex& lines, ReadingUnit u
     moved = lines.Start(lines.Count() - 1) < text.size() ? after + 1 : after;
     return text.size();
   }
-  while (moved < count && at < text.size()) {
+  while (moved < count && at < text.size() && at < limit) {
     const std::size_t line = lines.LineOf(at);
     const std::size_t end = lines.End(line);
     if (at >= end) {
@@ -207,7 +210,7 @@ std::size_t Forward(std::string_view text, const LineIndex& lines, ReadingUnit u
         ++moved;
       }
     } else {
-      at = WordsForward(text, lines.Start(line), end, at, count, moved);
+      at = WordsForward(text, lines.Start(line), end, at, count, moved, limit);
     }
   }
   return at;
@@ -252,27 +255,60 @@ std::size_t Backward(std::string_view text, const LineIndex& lines, ReadingUnit 
   return at;
 }
 
-// No unit is longer than this: a character is at most two bytes (a CR LF or
-// a double-byte character), a word's first piece ends at the first
-// character after the second multiple of kWordPiece from its start.
-inline constexpr std::size_t kLongestUnit = 3 * kWordPiece;
+// Moves of up to this many units are walked; longer ones are counted from
+// the checkpoints of the text's tally.
+inline constexpr std::uint64_t kWalkedUnits = 256;
 
-// How many units lie between the start of the text and start, a unit start,
-// counted forward: reading Shift-JIS backward costs several times reading it
-// forward, so a move back that reaches the start of the text (a screen
-// reader's "to the start", a count of INT_MIN) counts from the front. Each
-// round asks for no more units than can lie in what is left, so it never
-// passes start and the text is read once.
-std::uint64_t UnitsBefore(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t start) {
+std::vector<UnitTally::Checkpoint>& PointsOf(const LineIndex& lines, ReadingUnit unit) {
+  return lines.Tally().points[unit == ReadingUnit::Character ? 0 : 1];
+}
+
+// How many units start in [from, to), two unit starts (to may be the end of
+// the text), counted forward: characters a block of bytes at a time, words
+// by a walk that stops at to.
+std::uint64_t UnitsBetween(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t from,
+                           std::size_t to) {
+  if (unit == ReadingUnit::Character) return CountCharacters(text, from, to);
   std::uint64_t units = 0;
-  std::size_t at = 0;
-  while (at < start) {
-    const std::uint64_t round = std::max<std::uint64_t>(1, (start - at) / kLongestUnit);
-    std::uint64_t steps = 0;
-    at = Forward(text, lines, unit, at, round, steps);
-    units += steps;
-  }
+  Forward(text, lines, unit, from, static_cast<std::uint64_t>(-1), units, to);
   return units;
+}
+
+// The checkpoints of the tally up to the index, found from the last one
+// known.
+const UnitTally::Checkpoint& Checkpoint(std::string_view text, const LineIndex& lines, ReadingUnit unit,
+                                        std::size_t index) {
+  std::vector<UnitTally::Checkpoint>& points = PointsOf(lines, unit);
+  if (points.empty()) points.push_back({});
+  while (points.size() <= index) {
+    const UnitTally::Checkpoint last = points.back();
+    const std::size_t at = UnitStart(text, lines, unit, points.size() * UnitTally::kTallyBlock);
+    points.push_back({at, last.before + UnitsBetween(text, lines, unit, last.at, at)});
+  }
+  return points[index];
+}
+
+// The last checkpoint a text of that size has: one at each block boundary
+// inside it.
+std::size_t LastCheckpoint(std::size_t size) { return size == 0 ? 0 : (size - 1) / UnitTally::kTallyBlock; }
+
+// How many units start before at, a unit start or the end of the text.
+std::uint64_t UnitsBefore(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t at) {
+  const std::size_t index = std::min(at / UnitTally::kTallyBlock, LastCheckpoint(text.size()));
+  const UnitTally::Checkpoint& point = Checkpoint(text, lines, unit, index);
+  return point.before + UnitsBetween(text, lines, unit, point.at, at);
+}
+
+// Where the unit starts before which index units start (index below the
+// text's units).
+std::size_t UnitStartAt(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::uint64_t index) {
+  // The last checkpoint with at most index units before it.
+  const std::size_t last = LastCheckpoint(text.size());
+  std::size_t point = 0;
+  while (point < last && Checkpoint(text, lines, unit, point + 1).before <= index) ++point;
+  const UnitTally::Checkpoint& from = Checkpoint(text, lines, unit, point);
+  std::uint64_t steps = 0;
+  return from.before == index ? from.at : Forward(text, lines, unit, from.at, index - from.before, steps);
 }
 
 }  // namespace
@@ -304,27 +340,37 @@ std::size_t UnitEnd(std::string_view text, const LineIndex& lines, ReadingUnit u
 std::size_t MoveByUnits(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t start,
                         std::int64_t count, std::int64_t& moved) {
   start = std::min(start, text.size());
+  moved = 0;
+  if (count == 0) return start;
+  // -(count + 1) + 1 is the magnitude even of the most negative count.
+  const std::uint64_t magnitude =
+      count > 0 ? static_cast<std::uint64_t>(count) : static_cast<std::uint64_t>(-(count + 1)) + 1;
   std::uint64_t steps = 0;
-  std::size_t at = start;
-  if (count > 0) {
-    at = Forward(text, lines, unit, start, static_cast<std::uint64_t>(count), steps);
-    moved = static_cast<std::int64_t>(steps);
-  } else if (count < 0) {
-    // -(count + 1) + 1 is the magnitude even of the most negative count.
-    const std::uint64_t magnitude = static_cast<std::uint64_t>(-(count + 1)) + 1;
-    // Every unit is at least a byte long, so a count of at least the bytes
-    // before start reaches the start of the text.
-    if (unit != ReadingUnit::Paragraph && magnitude >= start) {
-      at = 0;
-      steps = UnitsBefore(text, lines, unit, start);
-    } else {
-      at = Backward(text, lines, unit, start, magnitude, steps);
-    }
-    moved = -static_cast<std::int64_t>(steps);
-  } else {
-    moved = 0;
+  if (unit == ReadingUnit::Paragraph || magnitude <= kWalkedUnits) {
+    const std::size_t at = count > 0 ? Forward(text, lines, unit, start, magnitude, steps)
+                                     : Backward(text, lines, unit, start, magnitude, steps);
+    moved = count > 0 ? static_cast<std::int64_t>(steps) : -static_cast<std::int64_t>(steps);
+    return at;
   }
-  return at;
+  // A long move is counted, not walked: the units before start and before
+  // the end of the text, from the checkpoints, and a walk of at most a
+  // block to where it stops.
+  const std::uint64_t before = UnitsBefore(text, lines, unit, start);
+  if (count < 0) {
+    if (magnitude >= before) {
+      moved = -static_cast<std::int64_t>(before);
+      return 0;
+    }
+    moved = count;
+    return UnitStartAt(text, lines, unit, before - magnitude);
+  }
+  const std::uint64_t after = UnitsBefore(text, lines, unit, text.size()) - before;
+  if (magnitude >= after) {
+    moved = static_cast<std::int64_t>(after);
+    return text.size();
+  }
+  moved = count;
+  return UnitStartAt(text, lines, unit, before + magnitude);
 }
 
 }  // namespace trinoke

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/byte_pair_scan.h"
 #include "core/characters_back.h"
+#include "core/shift_jis.h"
 #include "core/text_wrap.h"
 
 namespace trinoke {
@@ -17,24 +19,86 @@ unsigned Folded(unsigned code, bool ignoreCase) {
   return code;
 }
 
-// The codes of the needle's characters, read as the text's are: a CR LF is
-// the two bytes, a lead byte before a line break stands alone.
-std::vector<unsigned> CodesOf(std::string_view needle, bool ignoreCase) {
+// A character of the needle: its code for comparing, where it starts and
+// its first byte.
+struct NeedleCharacter {
+  unsigned code;
+  std::size_t offset;
+  unsigned char first;
+};
+
+// The characters of the needle, read as the text's are: a CR LF is the two
+// bytes, a lead byte before a line break stands alone.
+std::vector<NeedleCharacter> CharactersOf(std::string_view needle, bool ignoreCase) {
   LineIndex lines;
   lines.Assign(needle);
-  std::vector<unsigned> codes;
+  std::vector<NeedleCharacter> characters;
   for (std::size_t line = 0; line < lines.Count(); ++line) {
     const std::size_t end = lines.End(line);
     for (std::size_t at = lines.Start(line); at < end;) {
       const std::size_t length = CharacterLength(needle, at, end);
-      codes.push_back(Folded(CharacterCode(needle, at, length), ignoreCase));
+      characters.push_back(
+          {Folded(CharacterCode(needle, at, length), ignoreCase), at, static_cast<unsigned char>(needle[at])});
       at += length;
     }
     if (end < needle.size()) {
-      codes.push_back('\r');
-      codes.push_back('\n');
+      characters.push_back({'\r', end, '\r'});
+      characters.push_back({'\n', end + 1, '\n'});
     }
   }
+  return characters;
+}
+
+// How often a byte starts a character of a diary, roughly: the search looks
+// first for the two of the needle's characters least likely to be found.
+int Commonness(unsigned char byte) {
+  static constexpr char kLetters[] = "etaoinsrhldcumfpgwybvkxjqz";
+  if (byte >= 'A' && byte <= 'Z') byte = static_cast<unsigned char>(byte - 'A' + 'a');
+  for (int i = 0; kLetters[i] != '\0'; ++i)
+    if (kLetters[i] == static_cast<char>(byte)) return 250 - 4 * i;
+  if (byte == ' ' || byte == 0x82) return 255;  // blanks; hiragana and full-width letters
+  if (byte == 0x81 || byte == '\r' || byte == '\n') return 240;
+  if (byte == 0x83 || (byte >= '0' && byte <= '9') || byte == '.' || byte == ',') return 180;
+  if (byte >= 0x88 && byte <= 0x9F) return 120;  // the first level of kanji
+  if (IsShiftJisLeadByte(byte)) return 80;
+  return 60;
+}
+
+// A character's first byte in the text: in either case for a Latin letter
+// when case is ignored (a full-width letter's lead byte is the same in
+// both).
+void FirstBytes(unsigned char byte, bool ignoreCase, unsigned char (&bytes)[2]) {
+  bytes[0] = bytes[1] = byte;
+  if (!ignoreCase) return;
+  if (byte >= 'a' && byte <= 'z') bytes[1] = static_cast<unsigned char>(byte - 'a' + 'A');
+  if (byte >= 'A' && byte <= 'Z') bytes[1] = static_cast<unsigned char>(byte - 'A' + 'a');
+}
+
+// The two characters of the needle a match is looked for by; a needle of
+// one character is looked for by it alone.
+BytePair PairOf(const std::vector<NeedleCharacter>& characters, bool ignoreCase) {
+  std::size_t rarest = 0;
+  for (std::size_t i = 1; i < characters.size(); ++i)
+    if (Commonness(characters[i].first) < Commonness(characters[rarest].first)) rarest = i;
+  std::size_t next = rarest;
+  for (std::size_t i = 0; i < characters.size(); ++i)
+    if (i != rarest && (next == rarest || Commonness(characters[i].first) < Commonness(characters[next].first)))
+      next = i;
+  const NeedleCharacter& one = characters[std::min(rarest, next)];
+  const NeedleCharacter& two = characters[std::max(rarest, next)];
+  BytePair pair;
+  pair.offset = one.offset;
+  pair.distance = two.offset - one.offset;
+  FirstBytes(one.first, ignoreCase, pair.first);
+  FirstBytes(two.first, ignoreCase, pair.second);
+  pair.secondIsRarer = rarest > next;
+  return pair;
+}
+
+std::vector<unsigned> CodesOf(const std::vector<NeedleCharacter>& characters) {
+  std::vector<unsigned> codes;
+  codes.reserve(characters.size());
+  for (const NeedleCharacter& character : characters) codes.push_back(character.code);
   return codes;
 }
 
@@ -54,6 +118,9 @@ std::vector<std::size_t> FailureTable(const std::vector<unsigned>& pattern) {
 class Matcher {
  public:
   explicit Matcher(std::vector<unsigned> pattern) : pattern_(std::move(pattern)), table_(FailureTable(pattern_)) {}
+  // Nothing of the pattern matched: a match can only start with the next
+  // character.
+  bool Idle() const { return matched_ == 0; }
   // One more character; true when the whole pattern has just matched.
   bool Feed(unsigned code) {
     while (matched_ > 0 && code != pattern_[matched_]) matched_ = table_[matched_ - 1];
@@ -69,36 +136,89 @@ class Matcher {
   std::size_t matched_ = 0;
 };
 
+bool IsLead(std::string_view text, std::size_t offset) {
+  return IsShiftJisLeadByte(static_cast<unsigned char>(text[offset]));
+}
+
+// A jump back that is read no further than this many lead bytes before the
+// place: beyond, the search reads on character by character.
+inline constexpr std::size_t kLongestLookBack = 64;
+
+// Reading forward from a character start known, at, to the start of the
+// character that holds offset: back over the lead bytes before offset, no
+// further than at; from there the characters pair them up.
+std::size_t CharacterStartFrom(std::string_view text, std::size_t at, std::size_t offset) {
+  std::size_t run = offset;
+  while (run > at && IsLead(text, run - 1)) --run;
+  return (offset - run) % 2 == 0 ? offset : offset - 1;
+}
+
 std::optional<TextRange> Forward(std::string_view text, const LineIndex& lines, std::size_t from, std::size_t to,
-                                 std::vector<unsigned> codes, std::size_t length, bool ignoreCase) {
-  Matcher matcher(std::move(codes));
+                                 const std::vector<NeedleCharacter>& characters, std::size_t length, bool ignoreCase) {
+  Matcher matcher(CodesOf(characters));
+  const BytePair pair = PairOf(characters, ignoreCase);
+  const std::size_t last = to - length;  // where the last match may start
   std::size_t line = lines.LineOf(from);
+  std::size_t end = lines.End(line);
   std::size_t at = from;
   while (at < to) {
-    const std::size_t end = lines.End(line);
-    while (at < std::min(end, to)) {
+    if (matcher.Idle()) {
+      // On to the first place where the pair stands: no match starts
+      // before it.
+      if (at > last) return std::nullopt;
+      const std::size_t next = NextPairStart(text, at, last, pair);
+      if (next == kNoPair) return std::nullopt;
+      if (next > at) {
+        at = CharacterStartFrom(text, at, next);
+        if (line + 1 < lines.Count() && at >= lines.Start(line + 1)) {
+          line = lines.LineOf(at);
+          end = lines.End(line);
+        }
+      }
+    }
+    unsigned code = 0;
+    if (at < end) {
       const std::size_t size = CharacterLength(text, at, end);
-      const bool found = matcher.Feed(Folded(CharacterCode(text, at, size), ignoreCase));
+      code = Folded(CharacterCode(text, at, size), ignoreCase);
       at += size;
-      if (found) return TextRange{at - length, at};
-    }
-    // The CR LF, byte by byte.
-    while (at < to && at < end + 2 && line + 1 < lines.Count()) {
-      const bool found = matcher.Feed(static_cast<unsigned char>(text[at]));
+    } else if (line + 1 < lines.Count()) {
+      // The CR LF, byte by byte.
+      code = static_cast<unsigned char>(text[at]);
       ++at;
-      if (found) return TextRange{at - length, at};
+      if (at >= lines.Start(line + 1)) end = lines.End(++line);
+    } else {
+      break;
     }
-    ++line;
+    if (matcher.Feed(code)) return TextRange{at - length, at};
   }
   return std::nullopt;
 }
 
+// Reading backward, where the characters stand around offset, as far as a
+// look back of at most kLongestLookBack bytes (and no further than from, a
+// character start) tells: the first character boundary at or after offset,
+// or nothing.
+std::optional<std::size_t> BoundaryFrom(std::string_view text, std::size_t from, std::size_t offset) {
+  std::size_t run = offset;
+  while (run > from && IsLead(text, run - 1)) {
+    if (offset - run >= kLongestLookBack) return std::nullopt;
+    --run;
+  }
+  // A lead byte before a CR LF stands alone; another pairs with the byte
+  // at offset.
+  const bool lineBreak = offset + 1 < text.size() && text[offset] == '\r' && text[offset + 1] == '\n';
+  return (offset - run) % 2 == 0 || lineBreak ? offset : offset + 1;
+}
+
 std::optional<TextRange> Backward(std::string_view text, const LineIndex& lines, std::size_t from, std::size_t to,
-                                  std::vector<unsigned> codes, std::size_t length, bool ignoreCase) {
+                                  const std::vector<NeedleCharacter>& characters, std::size_t length, bool ignoreCase) {
+  std::vector<unsigned> codes = CodesOf(characters);
   std::reverse(codes.begin(), codes.end());
   Matcher matcher(std::move(codes));
+  const BytePair pair = PairOf(characters, ignoreCase);
   std::size_t at = to;
   std::size_t line = lines.LineOf(to);
+  std::size_t readOn = kNoPair;  // no jump while the search is at or above this
   while (at > from) {
     const std::size_t start = lines.Start(line);
     const std::size_t end = lines.End(line);
@@ -109,12 +229,35 @@ std::optional<TextRange> Backward(std::string_view text, const LineIndex& lines,
       continue;
     }
     CharactersBack back(text, start, at);
+    bool jumped = false;
     while (!back.AtLineStart() && back.At() > from) {
+      const std::size_t here = back.At();
+      if (matcher.Idle() && here < readOn) {
+        // Down to the last place where the pair stands: no match ends
+        // after it.
+        if (here < from + length) return std::nullopt;
+        const std::size_t found = PreviousPairStart(text, from, here - length, pair);
+        if (found == kNoPair) return std::nullopt;
+        const std::optional<std::size_t> boundary = BoundaryFrom(text, from, found + length);
+        if (!boundary) {
+          readOn = found + length;
+        } else if (*boundary < here) {
+          if (*boundary > start && *boundary <= end) {
+            back = CharactersBack(text, start, *boundary);
+            continue;
+          }
+          at = *boundary;
+          line = lines.LineOf(at);
+          jumped = true;
+          break;
+        }
+      }
       const std::size_t before = back.At();
       const std::size_t character = back.Previous();
       const unsigned code = CharacterCode(text, character, before - character);
       if (matcher.Feed(Folded(code, ignoreCase))) return TextRange{character, character + length};
     }
+    if (jumped) continue;
     at = back.At();
     if (line == 0) break;
     --line;
@@ -128,9 +271,9 @@ std::optional<TextRange> FindCharacters(std::string_view text, const LineIndex& 
                                         std::string_view needle, bool backward, bool ignoreCase) {
   to = std::min(to, text.size());
   if (needle.empty() || from >= to || needle.size() > to - from) return std::nullopt;
-  std::vector<unsigned> codes = CodesOf(needle, ignoreCase);
-  return backward ? Backward(text, lines, from, to, std::move(codes), needle.size(), ignoreCase)
-                  : Forward(text, lines, from, to, std::move(codes), needle.size(), ignoreCase);
+  const std::vector<NeedleCharacter> characters = CharactersOf(needle, ignoreCase);
+  return backward ? Backward(text, lines, from, to, characters, needle.size(), ignoreCase)
+                  : Forward(text, lines, from, to, characters, needle.size(), ignoreCase);
 }
 
 }  // namespace trinoke

@@ -197,7 +197,32 @@ RowPosition WrappedText::Move(RowPosition from, std::ptrdiff_t rows, std::ptrdif
   RowPosition position = from;
   std::size_t remaining = rows >= 0 ? static_cast<std::size_t>(rows) : static_cast<std::size_t>(-rows);
   const std::size_t wanted = remaining;
-  if (rows > 0) {
+  // Through the lines already counted exactly, by their counts: a second
+  // move across the whole text lays out nothing. True when no more is to be
+  // walked.
+  const auto throughCounted = [&] {
+    if (position.line >= exactPrefix_) return false;
+    const std::size_t index = Prefix(position.line) + position.row;
+    const std::size_t counted = Prefix(exactPrefix_);
+    if (rows < 0 || index + remaining < counted) {
+      const std::size_t target = rows < 0 ? index - std::min(index, remaining) : index + remaining;
+      remaining -= rows < 0 ? index - target : target - index;
+      position = AtEstimatedIndex(target);
+      return true;
+    }
+    if (exactPrefix_ < lines_.Count()) {
+      remaining -= counted - index;
+      position = {exactPrefix_, 0};
+      return remaining == 0;
+    }
+    remaining -= counted - 1 - index;
+    position = AtEstimatedIndex(counted - 1);
+    return true;
+  };
+  const bool jumped = remaining > 0 && throughCounted();
+  if (jumped) {
+    // There already.
+  } else if (rows > 0) {
     while (remaining > 0) {
       const LineRows* laid = LayOut(position.line, position.row + remaining, 0);
       const std::size_t known = laid == nullptr ? 1 : laid->starts.size();
@@ -207,6 +232,7 @@ RowPosition WrappedText::Move(RowPosition from, std::ptrdiff_t rows, std::ptrdif
         break;
       }
       // The line is complete here: LayOut would have gone on otherwise.
+      if (position.line == exactPrefix_) ++exactPrefix_;
       if (position.line + 1 >= lines_.Count()) {
         remaining -= known - 1 - position.row;
         position.row = known - 1;
@@ -229,6 +255,7 @@ RowPosition WrappedText::Move(RowPosition from, std::ptrdiff_t rows, std::ptrdif
       }
       remaining -= position.row + 1;
       position = {position.line - 1, RowCount(position.line - 1) - 1};
+      if (remaining > 0 && throughCounted()) break;
     }
   }
   if (moved != nullptr) {

@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "core/character_count.h"
 #include "core/line_index.h"
 #include "core/text_navigation.h"
 #include "core/text_wrap.h"
@@ -159,6 +161,127 @@ TEST(ReadingUnitsTest, WordsStartWhereCtrlRightStops) {
         const std::size_t next = NextWordStart(c.text, start, end, at);
         ASSERT_EQ(UnitEnd(c.text, lines, ReadingUnit::Word, at), next) << "from " << at;
         at = next;
+      }
+    }
+  }
+}
+
+// Days of several blocks of the tally, made of the pieces that make
+// Shift-JIS hard to count: trail bytes in the lead byte range, lead bytes
+// alone before a line break and at the end, lone CRs and LFs, long runs.
+std::string RandomDay(std::mt19937& random, std::size_t bytes) {
+  static const char* const kPieces[] = {"a",
+                                        "walk ",
+                                        " ",
+                                        "\x88\x9f",
+                                        "\x82\xa0",
+                                        "\x88",
+                                        "\x81\x40",
+                                        "\r\n",
+                                        "\r",
+                                        "\n",
+                                        "\x9f",
+                                        "\xe0",
+                                        "\xfc\xfc",
+                                        "\xb1",
+                                        "\x88\r\n",
+                                        "\t",
+                                        "diary.",
+                                        "12.5",
+                                        "\x83\x41\x83\x8b"};
+  std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
+  std::uniform_int_distribution<int> runs(0, 40);
+  std::string text;
+  while (text.size() < bytes) {
+    const int run = runs(random);
+    if (run == 0) {
+      text.append(static_cast<std::size_t>(runs(random)) * 300, '\x88');  // a long run of lead bytes
+    } else if (run == 1) {
+      text.append(static_cast<std::size_t>(runs(random)) * 400, ' ');
+    } else if (run == 2) {
+      text.append(static_cast<std::size_t>(runs(random)) * 400, 'a');
+    } else {
+      text += kPieces[piece(random)];
+    }
+  }
+  return text;
+}
+
+// The places a move can stop, as a plain walk from the front finds them.
+std::vector<std::size_t> Places(const std::string& text, const LineIndex& lines, ReadingUnit unit) {
+  std::vector<std::size_t> places = StartsFromTheFront(text, lines, unit);
+  places.push_back(text.size());
+  return places;
+}
+
+TEST(ReadingUnitsTest, CharactersCountedABlockAtATimeAreThoseAWalkFinds) {
+  std::mt19937 random(21);
+  for (int round = 0; round < 40; ++round) {
+    const std::string text = RandomDay(random, 64 + static_cast<std::size_t>(round) * 97);
+    LineIndex lines;
+    lines.Assign(text);
+    const std::vector<std::size_t> starts = Places(text, lines, ReadingUnit::Character);
+    SCOPED_TRACE("day " + std::to_string(round) + " of " + std::to_string(text.size()) + " bytes");
+    std::uniform_int_distribution<std::size_t> pick(0, starts.size() - 1);
+    for (int cut = 0; cut < 300; ++cut) {
+      std::size_t from = pick(random);
+      std::size_t to = pick(random);
+      if (from > to) std::swap(from, to);
+      ASSERT_EQ(CountCharacters(text, starts[from], starts[to]), to - from)
+          << "from " << starts[from] << " to " << starts[to];
+    }
+    ASSERT_EQ(CountCharacters(text, 0, text.size()), starts.size() - 1);
+  }
+}
+
+// Long moves are counted from checkpoints a block apart, filled in as they
+// are asked for and kept while the text grows by appends of any size.
+TEST(ReadingUnitsTest, LongMovesCountedFromTheCheckpointsAreThoseOfAWalk) {
+  constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kLeast = std::numeric_limits<std::int64_t>::min();
+  std::mt19937 random(7);
+  for (int day = 0; day < 2; ++day) {
+    // Day 0: a kanji after a kanji cut after its lead byte right at a
+    // checkpoint: a word starts there until the trail byte comes.
+    std::string whole = test::Times("ab ", UnitTally::kTallyBlock / 3);
+    whole.resize(UnitTally::kTallyBlock - 2, ' ');
+    whole += "\x88\x9f\x88\x9f end";
+    if (day > 0) whole = RandomDay(random, 3 * UnitTally::kTallyBlock + 1234);
+    // The day appended in pieces of random sizes, with long moves asked in
+    // between so the tally is filled part way and then kept.
+    std::string text;
+    LineIndex lines;
+    lines.Assign(text);
+    std::uniform_int_distribution<std::size_t> chunk(1, UnitTally::kTallyBlock + 5000);
+    while (text.size() < whole.size()) {
+      const std::size_t oldSize = text.size();
+      text.append(whole, oldSize, day == 0 && oldSize == 0 ? UnitTally::kTallyBlock + 1 : chunk(random));
+      lines.Extend(text, oldSize);
+      for (const ReadingUnit unit : {ReadingUnit::Character, ReadingUnit::Word}) {
+        std::int64_t moved = 0;
+        MoveByUnits(text, lines, unit, 0, kMost, moved);
+        MoveByUnits(text, lines, unit, text.size(), kLeast, moved);
+      }
+    }
+    for (const ReadingUnit unit : {ReadingUnit::Character, ReadingUnit::Word}) {
+      SCOPED_TRACE("day " + std::to_string(day) + ", " + NameOf(unit));
+      const std::vector<std::size_t> places = Places(text, lines, unit);
+      const auto last = static_cast<std::int64_t>(places.size()) - 1;
+      std::uniform_int_distribution<std::int64_t> pick(0, last);
+      for (int sample = 0; sample < 30; ++sample) {
+        const std::int64_t from = sample == 0 ? 0 : sample == 1 ? last : pick(random);
+        const std::int64_t other = pick(random);
+        for (const std::int64_t count :
+             {std::int64_t{257}, std::int64_t{-257}, std::int64_t{70000}, std::int64_t{-70000}, other - from,
+              last - from, -from, last - from + 1, -from - 1, kMost, kLeast}) {
+          if (count == 0) continue;
+          const std::int64_t to =
+              std::clamp<std::int64_t>(from + std::clamp<std::int64_t>(count, -last, last), 0, last);
+          std::int64_t moved = 0;
+          const std::size_t at = MoveByUnits(text, lines, unit, places[static_cast<std::size_t>(from)], count, moved);
+          ASSERT_EQ(at, places[static_cast<std::size_t>(to)]) << "from " << from << " by " << count;
+          ASSERT_EQ(moved, to - from) << "from " << from << " by " << count;
+        }
       }
     }
   }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,13 @@ std::vector<std::size_t> CharacterStarts(const std::string& text, const LineInde
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// Whether a character of one byte starts at offset (a letter there may
+// match in either case).
+bool IsSingleByte(const std::vector<std::size_t>& starts, std::size_t size, std::size_t offset) {
+  return std::binary_search(starts.begin(), starts.end(), offset) &&
+         (offset + 1 == size || std::binary_search(starts.begin(), starts.end(), offset + 1));
+}
+
 // A plain search: the needle's bytes at a character start, in the range,
 // ending on a character's end; letters compared by their single bytes only.
 std::optional<TextRange> Plain(const std::string& text, const LineIndex& lines, std::size_t from, std::size_t to,
@@ -45,8 +53,7 @@ std::optional<TextRange> Plain(const std::string& text, const LineIndex& lines, 
     for (std::size_t i = 0; i < needle.size() && same; ++i) {
       const char a = text[at + i];
       const char b = needle[i];
-      same = a == b || (ignoreCase && Upper(a) == Upper(b) && static_cast<unsigned char>(a) < 0x80 &&
-                        (i == 0 || static_cast<unsigned char>(needle[i - 1]) < 0x80));
+      same = a == b || (ignoreCase && Upper(a) == Upper(b) && IsSingleByte(starts, text.size(), at + i));
     }
     const std::size_t end = at + needle.size();
     const bool endsCharacter = end == text.size() || std::binary_search(starts.begin(), starts.end(), end);
@@ -101,6 +108,56 @@ TEST(TextSearchTest, ALongNeedleInOneLetterRepeatedIsFoundAtItsOnlyPlace) {
   EXPECT_EQ(FindCharacters(text, lines, 0, text.size(), needle, true, false), (TextRange{10000, 15001}));
   EXPECT_EQ(FindCharacters(text, lines, 0, 15000, needle, false, false), std::nullopt);
   EXPECT_EQ(FindCharacters(text, lines, 0, text.size(), "", false, false), std::nullopt);
+}
+
+// Days where the search looks ahead for two of the needle's bytes before
+// it reads characters: trail bytes that look like lead bytes and like
+// letters, long runs of lead bytes and of one letter, lead bytes alone
+// before line breaks, and needles cut from the day itself, in other case
+// and with a byte changed.
+TEST(TextSearchTest, FindsWhatAPlainSearchFindsInDaysOfHardShiftJis) {
+  static const char* const kPieces[] = {"a",  "Walk ", " ",    "\x88\x9f", "\x83\x41", "\x88",   "\r\n",
+                                        "\r", "\n",    "\x9f", "\xe0",     "\x88\r\n", "diary.", "b"};
+  std::mt19937 random(5);
+  std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
+  std::uniform_int_distribution<int> run(0, 30);
+  for (int day = 0; day < 8; ++day) {
+    std::string text;
+    while (text.size() < 3000) {
+      const int kind = run(random);
+      if (kind == 0)
+        text.append(static_cast<std::size_t>(run(random)) * 20, '\x88');
+      else if (kind == 1)
+        text.append(static_cast<std::size_t>(run(random)) * 20, 'a');
+      else
+        text += kPieces[piece(random)];
+    }
+    LineIndex lines;
+    lines.Assign(text);
+    const std::vector<std::size_t> starts = CharacterStarts(text, lines);
+    std::uniform_int_distribution<std::size_t> pick(0, starts.size() - 1);
+    std::uniform_int_distribution<std::size_t> size(1, 40);
+    for (int search = 0; search < 24; ++search) {
+      const std::size_t at = starts[pick(random)];
+      std::string needle = text.substr(at, size(random));
+      if (search % 4 == 1)
+        for (char& c : needle) c = Upper(c);
+      if (search % 4 == 2) needle[needle.size() / 2] = 'b';
+      std::size_t from = starts[pick(random)];
+      std::size_t to = starts[pick(random)];
+      if (search % 3 == 0) from = 0, to = text.size();
+      if (from > to) std::swap(from, to);
+      for (const bool backward : {false, true}) {
+        for (const bool ignoreCase : {false, true}) {
+          SCOPED_TRACE("day " + std::to_string(day) + ", needle from " + std::to_string(at) + " of " +
+                       std::to_string(needle.size()) + " bytes, " + std::to_string(from) + " to " + std::to_string(to) +
+                       (backward ? ", backward" : ", forward") + (ignoreCase ? ", any case" : ""));
+          ASSERT_EQ(FindCharacters(text, lines, from, to, needle, backward, ignoreCase),
+                    Plain(text, lines, from, to, needle, backward, ignoreCase));
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

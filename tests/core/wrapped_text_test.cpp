@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <random>
 #include <string>
@@ -176,6 +178,32 @@ TEST_F(WrappedTextTest, AgreesWithTheFlatLayoutHoweverItIsAsked) {
       ASSERT_EQ(wrapped_.RowEnd(flat[i].position), flat[i].end) << "row " << i;
     }
     EXPECT_EQ(wrapped_.ExactRows(), flat.size());
+  }
+}
+
+// After a move that counted the rows of some lines exactly (to the end of
+// the text, or part way), moves through those lines go by their counts.
+TEST_F(WrappedTextTest, MovesThroughLinesCountedBeforeAreThoseOfTheFlatLayout) {
+  const std::string text = RandomText(3, 40);
+  const std::vector<FlatRow> flat = FlatLayout(text);
+  const auto count = static_cast<std::ptrdiff_t>(flat.size());
+  constexpr std::ptrdiff_t kHuge = std::numeric_limits<std::ptrdiff_t>::max();
+  for (const std::ptrdiff_t counted : {count / 3, count - 1, kHuge}) {
+    for (std::ptrdiff_t from = 0; from < count; from += 3) {
+      for (const std::ptrdiff_t by : {std::ptrdiff_t{-50}, std::ptrdiff_t{-1}, std::ptrdiff_t{1}, std::ptrdiff_t{7},
+                                      count - from - 1, count - from, -from, -kHuge, kHuge}) {
+        SCOPED_TRACE("counted " + std::to_string(counted) + ", from row " + std::to_string(from) + " by " +
+                     std::to_string(by));
+        Show(text);
+        wrapped_.Move(wrapped_.First(), counted);
+        std::ptrdiff_t moved = 0;
+        const RowPosition to = wrapped_.Move(flat[static_cast<std::size_t>(from)].position, by, &moved);
+        const std::ptrdiff_t expected = by > 0 ? std::min(count - 1, from + std::min(by, count))
+                                               : std::max<std::ptrdiff_t>(0, from + std::max(by, -count));
+        ASSERT_EQ(to, flat[static_cast<std::size_t>(expected)].position);
+        ASSERT_EQ(moved, expected - from);
+      }
+    }
   }
 }
 
