@@ -1,0 +1,99 @@
+#include "core/unicode_wrap.h"
+
+#include <string>
+
+#include "core/unicode_line_breaks.h"
+#include "core/utf8_characters.h"
+
+namespace trinoke {
+namespace {
+
+// The break rules see this many code points past the cluster that crosses
+// the edge: enough for every rule that looks ahead (numbers, spaces before
+// a closing mark).
+constexpr std::size_t kLookAhead = 16;
+
+// The last cluster start in (from, crossing] before which a row may end,
+// or from when there is none. clusterStarts holds the starts of the
+// clusters that are no blanks, in order, crossing last.
+std::size_t LastBreak(std::string_view text, std::size_t from, std::size_t lineEnd,
+                      const std::vector<std::size_t>& clusterStarts) {
+  const std::size_t crossing = clusterStarts.back();
+  std::u32string points;
+  std::vector<std::size_t> offsets;
+  std::size_t ahead = 0;
+  for (std::size_t at = from; at < lineEnd;) {
+    if (at > crossing && ahead++ >= kLookAhead) break;
+    const Utf8CodePoint point = CodePointAt(text, at, lineEnd);
+    points.push_back(point.value);
+    offsets.push_back(at);
+    at += point.length;
+  }
+  std::vector<LineBreakOpportunity> opportunities;
+  LineBreakOpportunities(points, opportunities);
+  auto start = clusterStarts.rbegin();
+  for (std::size_t k = offsets.size(); k-- > 1;) {
+    if (offsets[k] > crossing) continue;
+    while (start != clusterStarts.rend() && *start > offsets[k]) ++start;
+    if (start == clusterStarts.rend()) break;
+    if (*start == offsets[k] && opportunities[k] != LineBreakOpportunity::kNone) return offsets[k];
+  }
+  return from;
+}
+
+}  // namespace
+
+std::size_t Utf8DisplayLineEnd(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
+                               CharacterWidths& widths) {
+  int x = 0;
+  bool afterBlank = false;
+  std::vector<std::size_t> clusterStarts;
+  std::size_t i = from;
+  while (i < lineEnd) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const std::size_t length = ClusterLength(text, i, lineEnd);
+    if (IsBlankByte(byte)) {
+      if (x <= maxWidth) {
+        x += widths.ClusterAdvance(text.substr(i, length), x);
+        i += length;
+      } else {
+        // Past the edge blanks only hang, whatever their widths.
+        while (i < lineEnd && IsBlankByte(static_cast<unsigned char>(text[i]))) i += ClusterLength(text, i, lineEnd);
+      }
+      afterBlank = true;
+      continue;
+    }
+    const int width = widths.ClusterWidth(text.substr(i, length));
+    if (width > maxWidth - x && i > from) {
+      // After blanks a row may always end; elsewhere the rules say where,
+      // and with no place allowed the row is cut before the cluster.
+      if (afterBlank) return i;
+      clusterStarts.push_back(i);
+      const std::size_t last = LastBreak(text, from, lineEnd, clusterStarts);
+      return last > from ? last : i;
+    }
+    clusterStarts.push_back(i);
+    x += width;
+    i += length;
+    afterBlank = false;
+  }
+  return lineEnd;
+}
+
+void PlaceUtf8Characters(std::string_view text, std::size_t from, std::size_t to, CharacterWidths& widths,
+                         std::vector<PlacedCharacter>& placed, int maxX) {
+  placed.clear();
+  int x = 0;
+  std::size_t i = from;
+  while (i < to && x < maxX) {
+    const std::size_t length = ClusterLength(text, i, to);
+    const auto code = static_cast<unsigned>(CodePointAt(text, i, to).value);
+    const int width = widths.ClusterAdvance(text.substr(i, length), x);
+    placed.push_back({i, length, code, x, width});
+    if (width >= maxX - x) break;
+    x += width;
+    i += length;
+  }
+}
+
+}  // namespace trinoke
