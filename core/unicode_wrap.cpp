@@ -14,11 +14,12 @@ namespace {
 constexpr std::size_t kLookAhead = 16;
 
 // The last cluster start in (from, crossing] before which a row may end,
-// or from when there is none. clusterStarts holds the starts of the
-// clusters that are no blanks, in order, crossing last.
-std::size_t LastBreak(std::string_view text, std::size_t from, std::size_t lineEnd,
-                      const std::vector<std::size_t>& clusterStarts) {
-  const std::size_t crossing = clusterStarts.back();
+// or from when there is none. Only a row that wraps asks, so a text of
+// short lines is laid out without taking any memory.
+std::size_t LastBreak(std::string_view text, std::size_t from, std::size_t crossing, std::size_t lineEnd) {
+  std::vector<std::size_t> clusterStarts;
+  for (std::size_t at = from; at <= crossing && at < lineEnd; at += ClusterLength(text, at, lineEnd))
+    clusterStarts.push_back(at);
   std::u32string points;
   std::vector<std::size_t> offsets;
   std::size_t ahead = 0;
@@ -47,7 +48,6 @@ std::size_t Utf8DisplayLineEnd(std::string_view text, std::size_t from, std::siz
                                CharacterWidths& widths) {
   int x = 0;
   bool afterBlank = false;
-  std::vector<std::size_t> clusterStarts;
   std::size_t i = from;
   while (i < lineEnd) {
     const auto byte = static_cast<unsigned char>(text[i]);
@@ -68,11 +68,9 @@ std::size_t Utf8DisplayLineEnd(std::string_view text, std::size_t from, std::siz
       // After blanks a row may always end; elsewhere the rules say where,
       // and with no place allowed the row is cut before the cluster.
       if (afterBlank) return i;
-      clusterStarts.push_back(i);
-      const std::size_t last = LastBreak(text, from, lineEnd, clusterStarts);
+      const std::size_t last = LastBreak(text, from, i, lineEnd);
       return last > from ? last : i;
     }
-    clusterStarts.push_back(i);
     x += width;
     i += length;
     afterBlank = false;

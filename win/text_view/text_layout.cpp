@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "win/base/scoped_calls.h"
 #include "win/system/code_page_glyphs.h"
@@ -36,6 +37,8 @@ bool TextLayout::Update(HWND window, bool fontChanged) {
     // EDIT's tab stops: every 32 dialog units, which is eight average characters.
     widths_ = std::make_unique<trinoke::CharacterWidths>(
         [this](unsigned firstCode, std::span<int> widths) { MeasureRun(firstCode, widths); }, 8 * averageWidth_);
+    widths_->SetUnicodeMeasure(
+        [this](std::u16string_view units, std::span<int> extents) { MeasureUnits(units, extents); });
   }
   const int wrapWidth = std::max(1, clientWidth_ - leftMargin_ - rightMargin_);
   if (!fontChanged && wrapWidth == wrapWidth_) return false;
@@ -68,11 +71,32 @@ void TextLayout::MeasureRun(unsigned firstCode, std::span<int> widths) {
   for (std::size_t i = 0; i < count; ++i) widths[i] = extents[i] - (i > 0 ? extents[i - 1] : 0);
 }
 
+void TextLayout::MeasureUnits(std::u16string_view units, std::span<int> extents) {
+  std::fill(extents.begin(), extents.end(), averageWidth_);
+  if (!measureDc_ || units.empty()) return;
+  std::vector<INT> partial(units.size());
+  SIZE size{};
+  const SelectedObject font(measureDc_.Get(), CurrentFont());
+  if (!GetTextExtentExPointW(measureDc_.Get(), reinterpret_cast<const wchar_t*>(units.data()),
+                             static_cast<int>(units.size()), 0, nullptr, partial.data(), &size))
+    return;
+  for (std::size_t i = 0; i < extents.size() && i < partial.size(); ++i) extents[i] = partial[i];
+  // A cluster's width is the whole run's.
+  if (!extents.empty()) extents.back() = std::max<int>(extents.back(), static_cast<int>(size.cx));
+}
+
+void TextLayout::UnitAdvances(std::u16string_view units, std::vector<INT>& advances) {
+  std::vector<int> extents(units.size());
+  MeasureUnits(units, extents);
+  for (std::size_t i = 0; i < extents.size(); ++i)
+    advances.push_back(std::max(0, extents[i] - (i > 0 ? extents[i - 1] : 0)));
+}
+
 const std::vector<PlacedCharacter>& TextLayout::PlaceRow(RowPosition row) {
   // Past the right edge nothing shows; what hangs there (blanks at a wrap)
   // may be long.
   trinoke::PlaceCharacters(wrapped_.Text(), wrapped_.RowStart(row), wrapped_.RowEnd(row), *widths_, placed_,
-                           std::max(1, clientWidth_ - leftMargin_));
+                           std::max(1, clientWidth_ - leftMargin_), wrapped_.Encoding());
   return placed_;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "core/text_wrap.h"
@@ -60,9 +61,13 @@ class TextLayout {
   std::size_t OffsetAtX(trinoke::RowPosition row, int x, bool& afterWrap);
   // A point of the client area, with top the display line at the top.
   std::size_t OffsetAtPoint(trinoke::RowPosition top, POINT point, bool& afterWrap);
+  // The advance of each unit of a run of UTF-16 text, the way its width
+  // was measured: what drawing it unit by unit takes.
+  void UnitAdvances(std::u16string_view units, std::vector<INT>& advances);
 
  private:
   void MeasureRun(unsigned firstCode, std::span<int> widths);
+  void MeasureUnits(std::u16string_view units, std::span<int> extents);
 
   trinoke::WrappedText& wrapped_;
   HFONT font_ = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "core/wrapped_text.h"
@@ -34,6 +35,8 @@ class TextPainter {
   // A row's glyphs and advance widths, kept to spare an allocation a row.
   std::vector<wchar_t> drawText_;
   std::vector<INT> drawWidths_;
+  std::vector<std::size_t> unitStarts_;  // where each character's units start
+  std::u16string units_;
 };
 
 }  // namespace win

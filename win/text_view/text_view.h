@@ -71,9 +71,10 @@ class TextView final : public uia::AccessibleText, private TextCommands {
 
   // What WM_SETTEXT and EM_REPLACESEL at the end do, without the copies that
   // a message makes of a long text.
-  void SetText(std::string text);
+  void SetText(std::string text, trinoke::TextEncoding encoding = trinoke::TextEncoding::kShiftJis);
   void Append(std::string_view more);
   const std::string& Text() const { return model_.Text(); }
+  trinoke::TextEncoding Encoding() const { return model_.Encoding(); }
   // WM_SETREDRAW: while off, neither the text nor the scroll bar is drawn.
   void SetRedraw(bool on);
   // The caret to the start of the text, which shows the first line.
