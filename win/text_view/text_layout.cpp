@@ -35,6 +35,7 @@ bool TextLayout::Update(HWND window, bool fontChanged) {
     lineHeight_ = std::max(1, static_cast<int>(metrics.tmHeight));
     averageWidth_ = std::max(1, static_cast<int>(metrics.tmAveCharWidth));
     // EDIT's tab stops: every 32 dialog units, which is eight average characters.
+    clusterGlyphs_.Forget();
     widths_ = std::make_unique<trinoke::CharacterWidths>(
         [this](unsigned firstCode, std::span<int> widths) { MeasureRun(firstCode, widths); }, 8 * averageWidth_);
     widths_->SetUnicodeMeasure(
@@ -71,9 +72,34 @@ void TextLayout::MeasureRun(unsigned firstCode, std::span<int> widths) {
   for (std::size_t i = 0; i < count; ++i) widths[i] = extents[i] - (i > 0 ? extents[i - 1] : 0);
 }
 
+void TextLayout::ClusterPieces(std::u16string_view units, std::vector<GlyphPiece>& pieces) {
+  pieces.clear();
+  if (!measureDc_) return;
+  const SelectedObject font(measureDc_.Get(), CurrentFont());
+  clusterGlyphs_.Pieces(measureDc_.Get(), static_cast<HFONT>(CurrentFont()), units, pieces);
+}
+
+bool TextLayout::NeedsPieces(std::u16string_view units) {
+  if (!measureDc_) return false;
+  const SelectedObject font(measureDc_.Get(), CurrentFont());
+  return clusterGlyphs_.NeedsPieces(measureDc_.Get(), units);
+}
+
 void TextLayout::MeasureUnits(std::u16string_view units, std::span<int> extents) {
   std::fill(extents.begin(), extents.end(), averageWidth_);
   if (!measureDc_ || units.empty()) return;
+  if (NeedsPieces(units)) {
+    // Code point by code point, each as it is drawn.
+    int x = 0;
+    for (std::size_t i = 0; i < units.size() && i < extents.size(); ++i) {
+      const std::size_t length = units[i] >= 0xd800 && units[i] <= 0xdbff && i + 1 < units.size() ? 2 : 1;
+      ClusterPieces(units.substr(i, length), pieces_);
+      for (const GlyphPiece& piece : pieces_) x += piece.advance;
+      extents[i] = x;
+      if (length == 2 && i + 1 < extents.size()) extents[++i] = x;
+    }
+    return;
+  }
   std::vector<INT> partial(units.size());
   SIZE size{};
   const SelectedObject font(measureDc_.Get(), CurrentFont());

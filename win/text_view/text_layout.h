@@ -10,6 +10,7 @@
 #include "core/wrapped_text.h"
 #include "win/base/handle.h"
 #include "win/base/win32.h"
+#include "win/text_view/cluster_glyphs.h"
 
 namespace win {
 
@@ -64,6 +65,9 @@ class TextLayout {
   // The advance of each unit of a run of UTF-16 text, the way its width
   // was measured: what drawing it unit by unit takes.
   void UnitAdvances(std::u16string_view units, std::vector<INT>& advances);
+  // How a cluster that the wide text calls do not draw whole is drawn.
+  void ClusterPieces(std::u16string_view units, std::vector<GlyphPiece>& pieces);
+  bool NeedsPieces(std::u16string_view units);
 
  private:
   void MeasureRun(unsigned firstCode, std::span<int> widths);
@@ -80,6 +84,8 @@ class TextLayout {
   int clientHeight_ = 0;
   int wrapWidth_ = 0;
   std::unique_ptr<trinoke::CharacterWidths> widths_;
+  ClusterGlyphs clusterGlyphs_;
+  std::vector<GlyphPiece> pieces_;
   std::vector<trinoke::PlacedCharacter> placed_;
 };
 

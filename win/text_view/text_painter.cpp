@@ -65,6 +65,8 @@ void TextPainter::PaintRow(HDC dc, trinoke::RowPosition row, int y, int right, s
   drawText_.clear();
   drawWidths_.clear();
   unitStarts_.clear();
+  piecesAt_.clear();
+  piecesIndex_.clear();
   if (wrapped_.Encoding() == trinoke::TextEncoding::kShiftJis) {
     for (const trinoke::PlacedCharacter& character : placed) {
       unitStarts_.push_back(drawText_.size());
@@ -83,6 +85,15 @@ void TextPainter::PaintRow(HDC dc, trinoke::RowPosition row, int y, int right, s
         units_.push_back(u' ');
       else
         trinoke::AppendUtf16Of(text.substr(character.offset, character.length), units_);
+      if (!(units_.size() == 1 && units_[0] < 0x80) && layout_.NeedsPieces(units_)) {
+        // A blank holds its place in the run; the pieces go over it.
+        drawText_.push_back(L' ');
+        drawWidths_.push_back(character.width);
+        piecesAt_.push_back({character.x, {}});
+        layout_.ClusterPieces(units_, piecesAt_.back().pieces);
+        piecesIndex_.push_back(unitStarts_.size() - 1);
+        continue;
+      }
       for (const char16_t unit : units_) drawText_.push_back(static_cast<wchar_t>(unit));
       if (units_.size() == 1) {
         drawWidths_.push_back(character.width);
@@ -111,6 +122,9 @@ void TextPainter::PaintRow(HDC dc, trinoke::RowPosition row, int y, int right, s
     const std::size_t unit = unitStarts_[from];
     ExtTextOutW(dc, left + placed[from].x, y, ETO_CLIPPED, &clip, drawText_.data() + unit,
                 static_cast<UINT>(unitStarts_[to] - unit), drawWidths_.data() + unit);
+    for (std::size_t i = 0; i < piecesAt_.size(); ++i)
+      if (piecesIndex_[i] >= from && piecesIndex_[i] < to)
+        ClusterGlyphs::Draw(dc, left + piecesAt_[i].x, y, ETO_CLIPPED, &clip, piecesAt_[i].pieces);
   };
   draw(0, first, textColor);
   if (first < last) {
