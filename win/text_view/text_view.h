@@ -87,6 +87,7 @@ class TextView final : public uia::AccessibleText, private TextCommands {
   // uia::AccessibleText (text_view_accessible.cpp)
   HWND AccessibleWindow() const override { return surface_.Window(); }
   const std::string& AccessibleBytes() const override { return model_.Text(); }
+  trinoke::TextEncoding AccessibleEncoding() const override { return model_.Encoding(); }
   uia::TextSelection CurrentSelection() const override {
     return {model_.Selection().Anchor(), model_.Selection().Caret()};
   }
