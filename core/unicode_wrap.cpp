@@ -1,5 +1,6 @@
 #include "core/unicode_wrap.h"
 
+#include <array>
 #include <string>
 
 #include "core/unicode_line_breaks.h"
@@ -12,6 +13,10 @@ namespace {
 // the edge: enough for every rule that looks ahead (numbers, spaces before
 // a closing mark).
 constexpr std::size_t kLookAhead = 16;
+// The rules run first over this many clusters before the edge: the last
+// break is nearly always among them, and a row's earlier text costs
+// nothing then.
+constexpr std::size_t kLookBack = 8;
 
 // The last cluster start in (from, crossing] before which a row may end,
 // or from when there is none. Only a row that wraps asks, so a text of
@@ -48,6 +53,9 @@ std::size_t Utf8DisplayLineEnd(std::string_view text, std::size_t from, std::siz
                                CharacterWidths& widths) {
   int x = 0;
   bool afterBlank = false;
+  // The starts of the last kLookBack clusters, round.
+  std::array<std::size_t, kLookBack> recent{};
+  std::size_t seen = 0;
   std::size_t i = from;
   while (i < lineEnd) {
     const auto byte = static_cast<unsigned char>(text[i]);
@@ -68,9 +76,12 @@ std::size_t Utf8DisplayLineEnd(std::string_view text, std::size_t from, std::siz
       // After blanks a row may always end; elsewhere the rules say where,
       // and with no place allowed the row is cut before the cluster.
       if (afterBlank) return i;
-      const std::size_t last = LastBreak(text, from, i, lineEnd);
+      const std::size_t nearStart = seen >= kLookBack ? recent[seen % kLookBack] : from;
+      std::size_t last = LastBreak(text, nearStart, i, lineEnd);
+      if (last <= nearStart && nearStart > from) last = LastBreak(text, from, i, lineEnd);
       return last > from ? last : i;
     }
+    recent[seen++ % kLookBack] = i;
     x += width;
     i += length;
     afterBlank = false;
