@@ -24,3 +24,13 @@ elseif(MINGW)
   target_link_options(trinoke_build_settings INTERFACE -static -static-libgcc -static-libstdc++
                                                        -Wl,--no-insert-timestamp)
 endif()
+
+# The test programs check what the program does, not how fast: built at -O1
+# their sources compile about a third faster than at the release's -O2 and
+# -O3, which a test run on a small machine feels most. The code under test
+# is built as shipped, and the benchmarks keep the release's optimisation.
+function(trinoke_quick_to_build target)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT MSVC)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-O1>)
+  endif()
+endfunction()

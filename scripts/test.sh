@@ -28,6 +28,7 @@ cmake --preset windows-clang >/dev/null
 cmake --build --preset windows-clang -j "$jobs"
 
 wait $making_root
+echo "scripts/test.sh: built in $SECONDS s on $jobs processors"
 
 # Fresh, private Wine prefixes for this run, each Wine on a screen of its own.
 export TRINOKE_ROOT="$root"
@@ -37,6 +38,7 @@ source "$root/scripts/wine-env.sh"
 stop() {
   "$root/scripts/debian13-run.sh" wineserver -k >/dev/null 2>&1 || true
   trinoke_stop_display
+  echo "scripts/test.sh: $SECONDS s in all on $jobs processors"
 }
 trap stop EXIT
 trinoke_start_display
