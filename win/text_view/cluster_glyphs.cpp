@@ -36,6 +36,9 @@ bool ClusterGlyphs::NeedsPieces(HDC dc, std::u16string_view units) {
 }
 
 bool ClusterGlyphs::Lacks(HDC dc, wchar_t unit) {
+  // The kana, the kanji and the full-width forms are the Japanese fonts'
+  // own: they are not asked.
+  if ((unit >= 0x3000 && unit <= 0x9fff) || (unit >= 0xff00 && unit <= 0xffef)) return false;
   if (lacks_.empty()) lacks_.assign(0x10000, 0);
   if (lacks_[unit] == 0) {
     // A block of 256 at a time: a day uses few of them.
