@@ -192,7 +192,7 @@ void TZandrekform::LoadDayFile(const std::string& fileName, win::TMemo& memo) {
     // Shift-JIS as the diary's own tools write it, or UTF-8 or UTF-16 from
     // another editor: the file's bytes tell.
     const win::SystemCodePageConversion conversion;
-    trinoke::DayFileText diary(conversion);
+    trinoke::DayFileText diary(conversion, trinoke::DayTextForm::kAllOfUnicode);
     // A day refused as too large leaves its box empty.
     bool refused = false;
     const auto refuse = [&refused] {
@@ -203,7 +203,7 @@ void TZandrekform::LoadDayFile(const std::string& fileName, win::TMemo& memo) {
     // never one whose end was not read. When even they cannot be shown, the
     // box stays empty as it was cleared.
     const trinoke::OnError showLinesRead([&diary, &memo, &refused] {
-      if (!refused && diary.LineCount() > 0) memo.AppendLines(diary.TakeText());
+      if (!refused && diary.LineCount() > 0) memo.AppendLines(diary.TakeText(), diary.TextEncodingOfText());
     });
     std::uint64_t bytesRead = 0;
     win::ReadFileInPieces(
@@ -225,7 +225,7 @@ void TZandrekform::LoadDayFile(const std::string& fileName, win::TMemo& memo) {
         });
     diary.Finish();
     if (diary.ShowingCost() > kLargestDayCost) refuse();
-    if (diary.LineCount() > 0) memo.AppendLines(diary.TakeText());
+    if (diary.LineCount() > 0) memo.AppendLines(diary.TakeText(), diary.TextEncodingOfText());
   }
   memo.CaretToStart();
 }

@@ -15,7 +15,7 @@ std::size_t SnapToCharacter(WrappedText& wrapped, std::size_t offset) {
   const std::size_t end = wrapped.RowEnd(row);
   std::size_t at = wrapped.RowStart(row);
   while (at < end) {
-    const std::size_t next = at + CharacterLength(text, at, lineEnd);
+    const std::size_t next = at + CharacterLength(text, at, lineEnd, wrapped.Encoding());
     if (offset < next) return at;
     at = next;
   }
@@ -32,7 +32,8 @@ std::size_t PreviousCharacter(WrappedText& wrapped, std::size_t offset) {
   const std::string& text = wrapped.Text();
   const std::size_t lineEnd = lines.End(line);
   std::size_t previous = wrapped.RowStart(row);
-  for (std::size_t at = previous; at < offset; at += CharacterLength(text, at, lineEnd)) previous = at;
+  for (std::size_t at = previous; at < offset; at += CharacterLength(text, at, lineEnd, wrapped.Encoding()))
+    previous = at;
   return previous;
 }
 
@@ -40,7 +41,7 @@ std::size_t NextCharacter(WrappedText& wrapped, std::size_t offset) {
   const LineIndex& lines = wrapped.Lines();
   const std::size_t line = lines.LineOf(offset);
   if (offset >= lines.End(line)) return line + 1 < lines.Count() ? lines.Start(line + 1) : wrapped.Text().size();
-  return offset + CharacterLength(wrapped.Text(), offset, lines.End(line));
+  return offset + CharacterLength(wrapped.Text(), offset, lines.End(line), wrapped.Encoding());
 }
 
 // The word rules of text_navigation read forward from a known character
@@ -53,7 +54,8 @@ std::size_t WordBoundaryBefore(WrappedText& wrapped, std::size_t offset) {
 
 TextRange WordAround(WrappedText& wrapped, std::size_t offset) {
   const std::size_t lineEnd = wrapped.Lines().End(wrapped.Lines().LineOf(offset));
-  const TextRange word = WordAt(wrapped.Text(), WordBoundaryBefore(wrapped, offset), lineEnd, offset);
+  const TextRange word =
+      WordAt(wrapped.Text(), WordBoundaryBefore(wrapped, offset), lineEnd, offset, wrapped.Encoding());
   if (word.start == word.end) return {offset, offset};
   return word;
 }
@@ -63,7 +65,7 @@ std::size_t NextWordStart(WrappedText& wrapped, std::size_t offset) {
   const std::size_t lineEnd = lines.End(lines.LineOf(offset));
   // At the end of a line Ctrl+Right goes on to the next one.
   if (offset >= lineEnd) return NextCharacter(wrapped, offset);
-  return NextWordStart(wrapped.Text(), WordBoundaryBefore(wrapped, offset), lineEnd, offset);
+  return NextWordStart(wrapped.Text(), WordBoundaryBefore(wrapped, offset), lineEnd, offset, wrapped.Encoding());
 }
 
 std::size_t PreviousWordStart(WrappedText& wrapped, std::size_t offset) {
@@ -71,7 +73,8 @@ std::size_t PreviousWordStart(WrappedText& wrapped, std::size_t offset) {
   const std::size_t line = lines.LineOf(offset);
   // At the start of a line Ctrl+Left goes back to the end of the one before.
   if (offset <= lines.Start(line)) return PreviousCharacter(wrapped, offset);
-  return PreviousWordStart(wrapped.Text(), WordBoundaryBefore(wrapped, offset - 1), lines.End(line), offset);
+  return PreviousWordStart(wrapped.Text(), WordBoundaryBefore(wrapped, offset - 1), lines.End(line), offset,
+                           wrapped.Encoding());
 }
 
 }  // namespace trinoke

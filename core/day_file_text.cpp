@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/utf8_characters.h"
+
 namespace trinoke {
 namespace {
 
@@ -55,7 +57,12 @@ void DayFileText::Finish() {
   // Converted before it is kept: when the room for the conversion cannot
   // be had, no text is left behind in the file's bytes to be shown as it is.
   std::string text = diary_.TakeText();
-  if (encoding_ == DayFileEncoding::kUtf8) ConvertUtf8InPlace(text);
+  if (encoding_ == DayFileEncoding::kUtf8) {
+    if (KeepsUnicode(encoding_))
+      ReplaceInvalidUtf8(text);
+    else
+      ConvertUtf8InPlace(text);
+  }
   text_ = std::move(text);
   finished_ = true;
 }
@@ -63,8 +70,18 @@ void DayFileText::Finish() {
 std::string DayFileText::TakeText() {
   if (finished_) return std::move(text_);
   std::string text = diary_.TakeText();
-  if (rule_.SoFar() == DayFileEncoding::kUtf8) ConvertUtf8InPlace(text);
+  if (rule_.SoFar() == DayFileEncoding::kUtf8) {
+    if (KeepsUnicode(DayFileEncoding::kUtf8))
+      ReplaceInvalidUtf8(text);
+    else
+      ConvertUtf8InPlace(text);
+  }
   return text;
+}
+
+TextEncoding DayFileText::TextEncodingOfText() const {
+  const DayFileEncoding encoding = finished_ ? encoding_ : rule_.SoFar();
+  return KeepsUnicode(encoding) ? TextEncoding::kUtf8 : TextEncoding::kShiftJis;
 }
 
 void DayFileText::Begin(std::string_view bytes) {
@@ -73,7 +90,7 @@ void DayFileText::Begin(std::string_view bytes) {
   begun_ = true;
   const std::optional<DayFileEncoding> mark = rule_.Mark();
   if (mark == DayFileEncoding::kUtf16LittleEndian || mark == DayFileEncoding::kUtf16BigEndian)
-    utf16_.emplace(mark == DayFileEncoding::kUtf16BigEndian);
+    utf16_.emplace(mark == DayFileEncoding::kUtf16BigEndian, KeepsUnicode(*mark));
   std::size_t skip = mark ? MarkLength(*mark) : 0;
   const std::size_t skippedHead = std::min(skip, head_.size());
   skip -= skippedHead;
@@ -95,6 +112,12 @@ void DayFileText::FeedContent(std::string_view bytes) {
 
 void DayFileText::FeedUnits() {
   if (units_.empty()) return;
+  if (KeepsUnicode(DayFileEncoding::kUtf16LittleEndian)) {
+    converted_.clear();
+    AppendUtf8Of(units_, converted_);
+    diary_.Feed(converted_);
+    return;
+  }
   if (converted_.size() < 2 * units_.size()) converted_.resize(2 * units_.size());
   const std::size_t length = conversion_.Utf16ToCodePage(units_, converted_.data());
   diary_.Feed(std::string_view(converted_.data(), length));

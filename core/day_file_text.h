@@ -8,6 +8,7 @@
 
 #include "core/day_file_encoding.h"
 #include "core/diary_text.h"
+#include "core/text_encoding.h"
 #include "core/utf16_text.h"
 #include "core/utf8_text.h"
 #include "core/wrapped_text.h"
@@ -37,9 +38,17 @@ class CodePageConversion {
 // the line rules as they come, whether they turn out to be Shift-JIS or
 // UTF-8, and only the text shown is converted, in place, once the file has
 // told which it is.
+//
+// In the form kAllOfUnicode a UTF-8 or UTF-16 day keeps every character:
+// its text is UTF-8 (a UTF-16 file's units turned into it as they come, a
+// byte that is no UTF-8 in a file marked as such as "・"), and only a
+// Shift-JIS day is in the code page.
+enum class DayTextForm : std::uint8_t { kCodePage, kAllOfUnicode };
+
 class DayFileText {
  public:
-  explicit DayFileText(const CodePageConversion& conversion) : conversion_(conversion) {}
+  explicit DayFileText(const CodePageConversion& conversion, DayTextForm form = DayTextForm::kCodePage)
+      : conversion_(conversion), form_(form) {}
 
   // Takes the next bytes of the file. Returns false once nothing that
   // follows can change the text.
@@ -64,6 +73,10 @@ class DayFileText {
   std::string TakeText();
   // The file's encoding, once finished.
   DayFileEncoding Encoding() const { return encoding_; }
+  // How TakeText's bytes stand for the text: UTF-8 for a UTF-8 or UTF-16
+  // day in the form kAllOfUnicode, the code page otherwise. Before Finish,
+  // as the bytes so far point to.
+  TextEncoding TextEncodingOfText() const;
 
  private:
   void Begin(std::string_view bytes);
@@ -72,7 +85,12 @@ class DayFileText {
   bool WantsMore() const;
   void ConvertUtf8InPlace(std::string& text);
 
+  bool KeepsUnicode(DayFileEncoding encoding) const {
+    return form_ == DayTextForm::kAllOfUnicode && encoding != DayFileEncoding::kAnsi;
+  }
+
   const CodePageConversion& conversion_;
+  DayTextForm form_;
   DayFileEncodingRule rule_;
   DiaryTextBuilder diary_;
   std::string head_;  // the first bytes, until they tell whether there is a mark

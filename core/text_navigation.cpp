@@ -4,6 +4,8 @@
 
 #include "core/ascii_words.h"
 #include "core/text_wrap.h"
+#include "core/unicode_tables.h"
+#include "core/utf8_characters.h"
 
 namespace trinoke {
 namespace {
@@ -26,16 +28,19 @@ struct Character {
   CharacterKind kind;
 };
 
-Character CharacterAt(std::string_view text, std::size_t offset, std::size_t lineEnd) {
-  const std::size_t length = CharacterLength(text, offset, lineEnd);
+Character CharacterAt(std::string_view text, std::size_t offset, std::size_t lineEnd, TextEncoding encoding) {
+  const std::size_t length = CharacterLength(text, offset, lineEnd, encoding);
+  if (encoding == TextEncoding::kUtf8)
+    return {offset, length, KindOfCodePoint(CodePointAt(text, offset, lineEnd).value)};
   return {offset, length, KindOf(CharacterCode(text, offset, length))};
 }
 
 // The character that holds offset, walking forward from boundary.
-std::size_t CharacterStart(std::string_view text, std::size_t boundary, std::size_t lineEnd, std::size_t offset) {
+std::size_t CharacterStart(std::string_view text, std::size_t boundary, std::size_t lineEnd, std::size_t offset,
+                           TextEncoding encoding) {
   std::size_t at = boundary;
   while (at < lineEnd) {
-    const std::size_t next = at + CharacterLength(text, at, lineEnd);
+    const std::size_t next = at + CharacterLength(text, at, lineEnd, encoding);
     if (next > offset) break;
     at = next;
   }
@@ -43,15 +48,18 @@ std::size_t CharacterStart(std::string_view text, std::size_t boundary, std::siz
 }
 
 // Past count characters from offset, or at lineEnd.
-std::size_t Advance(std::string_view text, std::size_t offset, std::size_t lineEnd, std::size_t count) {
-  for (std::size_t n = 0; n < count && offset < lineEnd; ++n) offset += CharacterLength(text, offset, lineEnd);
+std::size_t Advance(std::string_view text, std::size_t offset, std::size_t lineEnd, std::size_t count,
+                    TextEncoding encoding) {
+  for (std::size_t n = 0; n < count && offset < lineEnd; ++n)
+    offset += CharacterLength(text, offset, lineEnd, encoding);
   return offset;
 }
 
 // Past at most kLongestWord characters of the given kind from offset.
-std::size_t SkipRun(std::string_view text, std::size_t offset, std::size_t lineEnd, CharacterKind kind) {
+std::size_t SkipRun(std::string_view text, std::size_t offset, std::size_t lineEnd, CharacterKind kind,
+                    TextEncoding encoding) {
   for (std::size_t n = 0; n < kLongestWord && offset < lineEnd; ++n) {
-    const Character character = CharacterAt(text, offset, lineEnd);
+    const Character character = CharacterAt(text, offset, lineEnd, encoding);
     if (character.kind != kind) break;
     offset += character.length;
   }
@@ -71,21 +79,28 @@ struct Word {
 // further than limit (a character boundary).
 class WordReader {
  public:
-  WordReader(std::string_view text, std::size_t from, std::size_t lineEnd, std::size_t limit)
-      : text_(text), at_(from), lineEnd_(lineEnd), limit_(limit), tokens_(text, limit) {}
+  WordReader(std::string_view text, std::size_t from, std::size_t lineEnd, std::size_t limit, TextEncoding encoding)
+      : text_(text), at_(from), lineEnd_(lineEnd), limit_(limit), encoding_(encoding), tokens_(text, limit) {}
 
   bool Done() const { return at_ >= limit_; }
 
   Word Next() {
-    const Character first = CharacterAt(text_, at_, lineEnd_);
+    const Character first = CharacterAt(text_, at_, lineEnd_, encoding_);
     Word word{at_, at_ + first.length, first.kind, false};
     if (first.kind == CharacterKind::AsciiWord) {
       const AsciiToken token = tokens_.TokenAt(at_);
       word.end = token.end;
       word.link = token.link;
+      // A mark that joins the token's last letter (e + U+0301) belongs to
+      // it: a word ends where a cluster does.
+      if (encoding_ == TextEncoding::kUtf8) {
+        std::size_t end = at_;
+        while (end < word.end) end += CharacterLength(text_, end, lineEnd_, encoding_);
+        word.end = end;
+      }
     } else if (first.kind != CharacterKind::Punctuation) {
       while (word.end < limit_) {
-        const Character next = CharacterAt(text_, word.end, lineEnd_);
+        const Character next = CharacterAt(text_, word.end, lineEnd_, encoding_);
         if (next.kind != first.kind) break;
         word.end += next.length;
       }
@@ -106,6 +121,7 @@ class WordReader {
   std::size_t at_;
   std::size_t lineEnd_;
   std::size_t limit_;
+  TextEncoding encoding_;
   AsciiTokenReader tokens_;
 };
 
@@ -160,47 +176,70 @@ CharacterKind KindOf(unsigned code) {
   return CharacterKind::Punctuation;
 }
 
-TextRange WordAt(std::string_view text, std::size_t boundary, std::size_t lineEnd, std::size_t offset) {
+CharacterKind KindOfCodePoint(char32_t codePoint) {
+  if (codePoint < 0x80) return KindOfSingleByte(static_cast<unsigned>(codePoint));
+  const unicode::CharacterProperties& properties = unicode::PropertiesOf(codePoint);
+  if (codePoint == 0x3000 || codePoint == 0xa0 || properties.word == unicode::WordBreak::kWSegSpace)
+    return CharacterKind::Blank;
+  const auto code = static_cast<unsigned>(codePoint);
+  if (code == 0x3005 || code == 0x3006 || code == 0x3007 || InRange(code, 0x3400, 0x4dbf) ||
+      InRange(code, 0x4e00, 0x9fff) || InRange(code, 0xf900, 0xfaff) || InRange(code, 0x20000, 0x3ffff))
+    return CharacterKind::Kanji;
+  if (InRange(code, 0x3041, 0x309f)) return CharacterKind::Hiragana;
+  if (InRange(code, 0x30a0, 0x30ff) || InRange(code, 0x31f0, 0x31ff))
+    return code == 0x30fb ? CharacterKind::Punctuation : CharacterKind::Katakana;
+  if (InRange(code, 0xff66, 0xff9f)) return CharacterKind::HalfWidthKatakana;
+  if (properties.word == unicode::WordBreak::kALetter || properties.word == unicode::WordBreak::kNumeric ||
+      properties.word == unicode::WordBreak::kHebrewLetter)
+    return CharacterKind::FullWidthAlphanumeric;
+  return CharacterKind::Punctuation;
+}
+
+TextRange WordAt(std::string_view text, std::size_t boundary, std::size_t lineEnd, std::size_t offset,
+                 TextEncoding encoding) {
   lineEnd = std::min(lineEnd, text.size());
   offset = std::min(offset, lineEnd);
   boundary = std::min(boundary, offset);
-  const std::size_t at = CharacterStart(text, boundary, lineEnd, offset);
+  const std::size_t at = CharacterStart(text, boundary, lineEnd, offset, encoding);
   if (at >= lineEnd) return {offset, offset};
-  WordReader words(text, boundary, lineEnd, Advance(text, at, lineEnd, kLongestWord + 1));
+  WordReader words(text, boundary, lineEnd, Advance(text, at, lineEnd, kLongestWord + 1, encoding), encoding);
   const Word word = words.Holding(at);
   // At most kLongestWord characters before the one at offset.
   std::size_t start = word.start;
   std::size_t before = 0;
-  for (std::size_t i = start; i < at; i += CharacterLength(text, i, lineEnd)) ++before;
-  if (before > kLongestWord) start = Advance(text, start, lineEnd, before - kLongestWord);
-  const std::size_t end =
-      word.kind == CharacterKind::AsciiWord ? SkipRun(text, word.end, lineEnd, CharacterKind::Blank) : word.end;
+  for (std::size_t i = start; i < at; i += CharacterLength(text, i, lineEnd, encoding)) ++before;
+  if (before > kLongestWord) start = Advance(text, start, lineEnd, before - kLongestWord, encoding);
+  const std::size_t end = word.kind == CharacterKind::AsciiWord
+                              ? SkipRun(text, word.end, lineEnd, CharacterKind::Blank, encoding)
+                              : word.end;
   return {start, end};
 }
 
-std::size_t NextWordStart(std::string_view text, std::size_t boundary, std::size_t lineEnd, std::size_t offset) {
+std::size_t NextWordStart(std::string_view text, std::size_t boundary, std::size_t lineEnd, std::size_t offset,
+                          TextEncoding encoding) {
   lineEnd = std::min(lineEnd, text.size());
   offset = std::min(offset, lineEnd);
   boundary = std::min(boundary, offset);
-  const std::size_t at = CharacterStart(text, boundary, lineEnd, offset);
+  const std::size_t at = CharacterStart(text, boundary, lineEnd, offset, encoding);
   if (at >= lineEnd) return lineEnd;
-  WordReader words(text, boundary, lineEnd, Advance(text, at, lineEnd, kLongestWord));
+  WordReader words(text, boundary, lineEnd, Advance(text, at, lineEnd, kLongestWord, encoding), encoding);
   const Word word = words.Holding(at);
   if (word.kind == CharacterKind::Blank) return word.end;
   for (std::size_t i = at + 1; i < word.end; ++i)
     if (IsLinkStop(text, word, i)) return i;
-  return SkipRun(text, word.end, lineEnd, CharacterKind::Blank);
+  return SkipRun(text, word.end, lineEnd, CharacterKind::Blank, encoding);
 }
 
-std::size_t PreviousWordStart(std::string_view text, std::size_t boundary, std::size_t lineEnd, std::size_t offset) {
+std::size_t PreviousWordStart(std::string_view text, std::size_t boundary, std::size_t lineEnd, std::size_t offset,
+                              TextEncoding encoding) {
   lineEnd = std::min(lineEnd, text.size());
   offset = std::min(offset, lineEnd);
   boundary = std::min(boundary, offset);
-  const std::size_t at = CharacterStart(text, boundary, lineEnd, offset);
+  const std::size_t at = CharacterStart(text, boundary, lineEnd, offset, encoding);
   // The last place before offset where a word starts that is no blank, or
   // a stop inside a link.
   std::size_t wordStart = boundary;
-  WordReader words(text, boundary, lineEnd, Advance(text, at, lineEnd, kLongestWord));
+  WordReader words(text, boundary, lineEnd, Advance(text, at, lineEnd, kLongestWord, encoding), encoding);
   while (!words.Done()) {
     const Word word = words.Next();
     if (word.start >= offset) break;

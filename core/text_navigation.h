@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/text_encoding.h"
+
 namespace trinoke {
 
 // What makes a word for double-click and Ctrl+arrows: an ASCII token
@@ -23,6 +25,10 @@ enum class CharacterKind : std::uint8_t {
 
 // The kind of a character: a byte, or lead * 256 + trail (CharacterCode).
 CharacterKind KindOf(unsigned code);
+// The kind of a code point of UTF-8 text: the same kinds by Unicode's
+// blocks (the letters of other scripts than Latin count as full-width
+// alphanumerics, emoji and symbols as punctuation).
+CharacterKind KindOfCodePoint(char32_t codePoint);
 
 // Whether a character of kind `next` after one of kind `before` starts a
 // word: it is no blank and does not go on the run before it (a run goes on
@@ -47,25 +53,29 @@ struct TextRange {
 // display line a few rows up). They never read before boundary nor at or
 // past lineEnd, and cost what lies between boundary and offset plus at
 // most kLongestWord characters after offset. An offset inside a
-// double-byte character counts as that character's start.
+// double-byte character counts as that character's start. In UTF-8 text
+// (encoding) a character is a grapheme cluster.
 
 // The word a double-click at offset selects: the token or run of the
 // character at offset, reaching back no further than boundary and at most
 // kLongestWord characters either way, with the blanks after it when it is
 // an ASCII token. Empty at lineEnd. A boundary inside an ASCII token sees
 // only the part after it.
-TextRange WordAt(std::string_view text, std::size_t boundary, std::size_t lineEnd, std::size_t offset);
+TextRange WordAt(std::string_view text, std::size_t boundary, std::size_t lineEnd, std::size_t offset,
+                 TextEncoding encoding = TextEncoding::kShiftJis);
 
 // Where Ctrl+Right goes: past the word at offset, then past the blanks
 // after it; inside a link, past the next run of '/' in it (a handful of
 // stops in an address, not one at each mark); lineEnd at the end of the
 // line.
-std::size_t NextWordStart(std::string_view text, std::size_t boundary, std::size_t lineEnd, std::size_t offset);
+std::size_t NextWordStart(std::string_view text, std::size_t boundary, std::size_t lineEnd, std::size_t offset,
+                          TextEncoding encoding = TextEncoding::kShiftJis);
 
 // Where Ctrl+Left goes: back over the blanks before offset, then to the
 // start of the word before them, or of the part of a link after its last
 // '/' before offset; boundary when no word starts between boundary and
 // offset.
-std::size_t PreviousWordStart(std::string_view text, std::size_t boundary, std::size_t lineEnd, std::size_t offset);
+std::size_t PreviousWordStart(std::string_view text, std::size_t boundary, std::size_t lineEnd, std::size_t offset,
+                              TextEncoding encoding = TextEncoding::kShiftJis);
 
 }  // namespace trinoke

@@ -1,10 +1,12 @@
 #include "core/text_wrap.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
 #include "core/line_breaking.h"
 #include "core/shift_jis.h"
+#include "core/unicode_wrap.h"
 
 namespace trinoke {
 
@@ -43,8 +45,53 @@ int CharacterWidths::Load(unsigned code) {
   return block->widths[code & 0xFF];
 }
 
+int CharacterWidths::ClusterWidth(std::string_view cluster) {
+  if (cluster.size() == 1) return Width(static_cast<unsigned char>(cluster[0]));
+  const Utf8CodePoint point = CodePointAt(cluster, 0, cluster.size());
+  if (point.length == cluster.size() && point.value <= 0xffff && !(point.value >= 0xd800 && point.value <= 0xdfff)) {
+    const auto code = static_cast<unsigned>(point.value);
+    const std::unique_ptr<Block>& block = codePointBlocks_[code >> 8];
+    if (block && (block->measuredRuns & (1u << ((code & 0xFF) / kDoubleByteRun))) != 0)
+      return block->widths[code & 0xFF];
+    return LoadCodePoint(point.value);
+  }
+  const auto found = clusterWidths_.find(std::string(cluster));
+  if (found != clusterWidths_.end()) return found->second;
+  int width = Width(0x8140);
+  if (measureUnits_) {
+    units_.clear();
+    AppendUtf16Of(cluster, units_);
+    std::vector<int> extents(units_.size());
+    measureUnits_(units_, extents);
+    width = std::max(0, extents.back());
+  }
+  clusterWidths_.emplace(std::string(cluster), width);
+  return width;
+}
+
+int CharacterWidths::LoadCodePoint(char32_t codePoint) {
+  const auto code = static_cast<unsigned>(codePoint);
+  std::unique_ptr<Block>& block = codePointBlocks_[code >> 8];
+  if (!block) block = std::make_unique<Block>();
+  const unsigned first = (code & 0xFF) / kDoubleByteRun * kDoubleByteRun;
+  const std::span<int> run(block->widths.data() + first, kDoubleByteRun);
+  if (measureUnits_) {
+    units_.clear();
+    for (unsigned i = 0; i < kDoubleByteRun; ++i)
+      units_.push_back(static_cast<char16_t>((code & ~0xFFu) | (first + i)));
+    std::array<int, kDoubleByteRun> extents{};
+    measureUnits_(units_, extents);
+    for (unsigned i = 0; i < kDoubleByteRun; ++i) run[i] = std::max(0, extents[i] - (i > 0 ? extents[i - 1] : 0));
+  } else {
+    std::fill(run.begin(), run.end(), Width(0x8140));
+  }
+  block->measuredRuns |= 1u << (first / kDoubleByteRun);
+  return block->widths[code & 0xFF];
+}
+
 std::size_t DisplayLineEnd(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
-                           CharacterWidths& widths) {
+                           CharacterWidths& widths, TextEncoding encoding) {
+  if (encoding == TextEncoding::kUtf8) return Utf8DisplayLineEnd(text, from, lineEnd, maxWidth, widths);
   int x = 0;
   std::size_t lastBreak = from;  // from: no break allowed yet
   line_break::Context context;
@@ -96,7 +143,16 @@ void PlaceCharacters(std::string_view text, std::size_t from, std::size_t to, Ch
 }
 
 void PlaceCharacters(std::string_view text, std::size_t from, std::size_t to, CharacterWidths& widths,
-                     std::vector<PlacedCharacter>& placed, int maxX) {
+                     std::vector<PlacedCharacter>& placed, TextEncoding encoding) {
+  PlaceCharacters(text, from, to, widths, placed, std::numeric_limits<int>::max(), encoding);
+}
+
+void PlaceCharacters(std::string_view text, std::size_t from, std::size_t to, CharacterWidths& widths,
+                     std::vector<PlacedCharacter>& placed, int maxX, TextEncoding encoding) {
+  if (encoding == TextEncoding::kUtf8) {
+    PlaceUtf8Characters(text, from, to, widths, placed, maxX);
+    return;
+  }
   placed.clear();
   int x = 0;
   std::size_t i = from;

@@ -6,8 +6,13 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
+
+#include "core/text_encoding.h"
+#include "core/utf8_characters.h"
 
 namespace trinoke {
 
@@ -15,6 +20,16 @@ namespace trinoke {
 // with the byte after it. Its code is the byte, or lead * 256 + trail.
 std::size_t CharacterLength(std::string_view text, std::size_t offset, std::size_t end);
 unsigned CharacterCode(std::string_view text, std::size_t offset, std::size_t length);
+
+// The same in text of either encoding: in UTF-8 a character is a grapheme
+// cluster, and its code is its first code point.
+inline std::size_t CharacterLength(std::string_view text, std::size_t offset, std::size_t end, TextEncoding encoding) {
+  return encoding == TextEncoding::kShiftJis ? CharacterLength(text, offset, end) : ClusterLength(text, offset, end);
+}
+inline unsigned CharacterCode(std::string_view text, std::size_t offset, std::size_t length, TextEncoding encoding) {
+  return encoding == TextEncoding::kShiftJis ? CharacterCode(text, offset, length)
+                                             : static_cast<unsigned>(CodePointAt(text, offset, offset + length).value);
+}
 
 // Bytes shown as a blank, where a display line may break: the blank, the tab
 // and the control bytes (a lone LF stays inside its line, as does a NUL).
@@ -44,6 +59,21 @@ class CharacterWidths {
   // The width of the character when it starts at x (from the row's start).
   int Advance(unsigned code, int x) { return code == '\t' ? tabWidth_ - x % tabWidth_ : Width(code); }
 
+  // Widths in text of all of Unicode: fills extents[i] with the width of
+  // units [0, i] drawn as one run (the partial extents of one call).
+  using MeasureUnits = std::function<void(std::u16string_view units, std::span<int> extents)>;
+  void SetUnicodeMeasure(MeasureUnits measure) { measureUnits_ = std::move(measure); }
+  // The width of a grapheme cluster of UTF-8 text: a character of the
+  // Basic Multilingual Plane alone is asked sixteen code points at a time
+  // and kept as the double-byte codes are, any other cluster as a whole.
+  // ASCII takes the widths of the single bytes. Without a measure for
+  // Unicode, a cluster takes the width of a wide character (0x8140).
+  int ClusterWidth(std::string_view cluster);
+  // The same, starting at x: a tab reaches the next tab stop.
+  int ClusterAdvance(std::string_view cluster, int x) {
+    return cluster.size() == 1 ? Advance(static_cast<unsigned char>(cluster[0]), x) : ClusterWidth(cluster);
+  }
+
  private:
   struct Block {
     std::array<int, 256> widths{};
@@ -51,9 +81,15 @@ class CharacterWidths {
   };
   int Load(unsigned code);
 
+  int LoadCodePoint(char32_t codePoint);
+
   Measure measure_;
   int tabWidth_;
   std::array<std::unique_ptr<Block>, 256> blocks_;
+  MeasureUnits measureUnits_;
+  std::array<std::unique_ptr<Block>, 256> codePointBlocks_;  // U+0100 to U+FFFF
+  std::unordered_map<std::string, int> clusterWidths_;
+  std::u16string units_;
 };
 
 // Where the display line that starts at `from` ends, for the text line that
@@ -68,8 +104,11 @@ class CharacterWidths {
 // split. The cost is what the display line holds plus what follows it up
 // to the character that crosses the edge: never more than a box's width
 // of characters and the blanks among them.
+//
+// In UTF-8 text the characters are grapheme clusters, which no row splits,
+// and the breaks are those of core/unicode_line_breaks.h.
 std::size_t DisplayLineEnd(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
-                           CharacterWidths& widths);
+                           CharacterWidths& widths, TextEncoding encoding = TextEncoding::kShiftJis);
 
 // A character of a display line, where it is drawn.
 struct PlacedCharacter {
@@ -87,6 +126,8 @@ void PlaceCharacters(std::string_view text, std::size_t from, std::size_t to, Ch
 // wide shows of it, at a cost that does not grow with the blanks hanging
 // past its edge.
 void PlaceCharacters(std::string_view text, std::size_t from, std::size_t to, CharacterWidths& widths,
-                     std::vector<PlacedCharacter>& placed, int maxX);
+                     std::vector<PlacedCharacter>& placed, int maxX, TextEncoding encoding = TextEncoding::kShiftJis);
+void PlaceCharacters(std::string_view text, std::size_t from, std::size_t to, CharacterWidths& widths,
+                     std::vector<PlacedCharacter>& placed, TextEncoding encoding);
 
 }  // namespace trinoke

@@ -53,11 +53,11 @@ void Utf16FileDecoder::Feed(std::string_view bytes, std::u16string& units) {
     highSurrogate_ = units.back();
     units.pop_back();
   }
-  units.resize(start + ReplaceSurrogates(units.data() + start, units.size() - start));
+  if (!keepPairs_) units.resize(start + ReplaceSurrogates(units.data() + start, units.size() - start));
 }
 
 void Utf16FileDecoder::Finish(std::u16string& units) {
-  if (highSurrogate_) units.push_back(kNoFormCharacter);
+  if (highSurrogate_) units.push_back(keepPairs_ ? *highSurrogate_ : kNoFormCharacter);
   if (oddByte_) units.push_back(kNoFormCharacter);
   highSurrogate_.reset();
   oddByte_.reset();

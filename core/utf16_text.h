@@ -25,7 +25,9 @@ std::size_t ReplaceSurrogates(char16_t* units, std::size_t count);
 // waits for the next piece. The units given out hold no surrogates.
 class Utf16FileDecoder {
  public:
-  explicit Utf16FileDecoder(bool bigEndian) : bigEndian_(bigEndian) {}
+  // keepPairs: the units keep their surrogate pairs (and any lone
+  // surrogate) as they are, for text held in all of Unicode.
+  explicit Utf16FileDecoder(bool bigEndian, bool keepPairs = false) : bigEndian_(bigEndian), keepPairs_(keepPairs) {}
 
   // Appends the units of the bytes.
   void Feed(std::string_view bytes, std::u16string& units);
@@ -37,6 +39,7 @@ class Utf16FileDecoder {
   char16_t Unit(unsigned char first, unsigned char second) const;
 
   bool bigEndian_;
+  bool keepPairs_;
   std::optional<unsigned char> oddByte_;
   std::optional<char16_t> highSurrogate_;
 };

@@ -18,7 +18,7 @@ constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
 
 }  // namespace
 
-void WrappedText::SetText(std::string text) {
+void WrappedText::SetText(std::string text, TextEncoding encoding) {
   // The new text's index, estimates and tree are built aside and only then
   // swapped in: memory that runs out part way leaves the old text and its
   // layout as they were, never a line table longer than its counts.
@@ -28,6 +28,7 @@ void WrappedText::SetText(std::string text) {
   std::vector<bool> exact(lines.Count(), false);
   std::vector<std::uint32_t> tree(lines.Count() + 1);
   text_.swap(text);
+  encoding_ = encoding;
   std::swap(lines_, lines);
   counts_.swap(counts);
   exact_.swap(exact);
@@ -110,7 +111,8 @@ const WrappedText::LineRows* WrappedText::LayOut(std::size_t line, std::size_t r
   const std::size_t end = lines_.End(line);
   auto found = rows_.find(line);
   if (found == rows_.end()) {
-    const std::size_t first = widths_ != nullptr ? DisplayLineEnd(text_, start, end, wrapWidth_, *widths_) : end;
+    const std::size_t first =
+        widths_ != nullptr ? DisplayLineEnd(text_, start, end, wrapWidth_, *widths_, encoding_) : end;
     if (first >= end) {
       exact_[line] = true;
       SetCount(line, 1);
@@ -121,7 +123,7 @@ const WrappedText::LineRows* WrappedText::LayOut(std::size_t line, std::size_t r
   }
   LineRows& rows = found->second;
   while (!rows.complete && (rows.starts.size() <= row || rows.starts.back() <= offset)) {
-    const std::size_t next = DisplayLineEnd(text_, rows.starts.back(), end, wrapWidth_, *widths_);
+    const std::size_t next = DisplayLineEnd(text_, rows.starts.back(), end, wrapWidth_, *widths_, encoding_);
     if (next >= end)
       rows.complete = true;
     else

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/line_index.h"
+#include "core/text_encoding.h"
 #include "core/text_wrap.h"
 
 namespace trinoke {
@@ -39,10 +40,13 @@ class WrappedText {
 
   const std::string& Text() const { return text_; }
   const LineIndex& Lines() const { return lines_; }
+  // How the text's bytes stand for its characters: what a character is and
+  // where a row may end.
+  TextEncoding Encoding() const { return encoding_; }
 
   // Each changes the text, its line index and its layout together, or, when
   // memory runs out, none of them.
-  void SetText(std::string text);
+  void SetText(std::string text, TextEncoding encoding = TextEncoding::kShiftJis);
   void Append(std::string_view more);
   // The empty text, which needs no memory: it cannot fail.
   void Clear() noexcept;
@@ -104,6 +108,7 @@ class WrappedText {
   void BuildTree();
 
   std::string text_;
+  TextEncoding encoding_ = TextEncoding::kShiftJis;
   LineIndex lines_;
   CharacterWidths* widths_ = nullptr;
   int wrapWidth_ = 1;

@@ -76,3 +76,22 @@ if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
   grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
   as_root locale-gen >/dev/null || { echo "Could not generate the ja_JP.UTF-8 locale (locale-gen failed)" >&2; exit 1; }
 fi
+
+# The emoji and symbols of Unicode days, for the Wine prefixes of the tests
+# (scripts/wine-env.sh links them behind the Japanese fonts): Symbola, taken
+# from its Debian package without installing it, so the fonts of the rest of
+# the machine, and which font Wine picks for the Japanese faces, stay as
+# they are. Both Debian 12 and Debian 13 have fonts-symbola.
+fonts="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/fonts"
+if [ ! -f "$fonts/Symbola_hint.ttf" ]; then
+  echo "Fetching the Symbola font for the Wine prefixes"
+  mkdir -p "$fonts"
+  download=$(mktemp -d)
+  chmod 777 "$download"
+  if (cd "$download" && apt-get download -qq fonts-symbola >/dev/null 2>&1) &&
+    dpkg-deb -x "$download"/fonts-symbola_*.deb "$download/root"; then
+    find "$download/root" -name 'Symbola_hint.ttf' -exec cp {} "$fonts/" \;
+  fi
+  rm -rf "$download"
+  [ -f "$fonts/Symbola_hint.ttf" ] || { echo "Could not fetch fonts-symbola (apt-get download fonts-symbola)" >&2; exit 1; }
+fi

@@ -16,7 +16,21 @@ trinoke_new_wineprefix() {
   wineboot -i >"$WINEPREFIX.boot.log" 2>&1 </dev/null
   wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >>"$WINEPREFIX.boot.log" 2>&1 </dev/null
   wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >>"$WINEPREFIX.boot.log" 2>&1 </dev/null
+  trinoke_link_fonts
   wineserver -w
+}
+
+# The fonts behind the Japanese ones, as Windows links its fonts: a
+# character the box's font lacks (emoji, symbols) is drawn from the first
+# linked font that has it. Symbola comes from scripts/ensure-tools.sh.
+trinoke_link_fonts() {
+  local fonts="$TRINOKE_ROOT/build/fonts" face
+  [ -f "$fonts/Symbola_hint.ttf" ] || return 0
+  cp "$fonts/Symbola_hint.ttf" "$WINEPREFIX/drive_c/windows/Fonts/"
+  for face in 'ＭＳ Ｐゴシック' 'ＭＳ ゴシック' 'MS PGothic' 'MS Gothic' 'IPAPGothic' 'IPAGothic'; do
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" \
+      /t REG_MULTI_SZ /d 'Symbola_hint.ttf,Symbola' /f >>"$WINEPREFIX.boot.log" 2>&1 </dev/null
+  done
 }
 
 # Starts a private Xvfb screen and exports DISPLAY for it. The display is

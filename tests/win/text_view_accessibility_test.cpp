@@ -273,6 +273,31 @@ TEST_F(TextBoxElement, DocumentTextIsTheBoxsTextInUtf16) {
   }
 }
 
+TEST_F(TextBoxElement, ADayInUtf8ReadsAsItsOwnCharacters) {
+  // 10時〜12時 😊👍🏻 か゛ 𠮷: the JIS wave dash, emoji with a modifier, a
+  // combining mark and a kanji beyond the Basic Multilingual Plane, none of
+  // them "・".
+  const std::string utf8 =
+      "10\xe6\x99\x82\xe3\x80\x9c"
+      "12\xe6\x99\x82 \xf0\x9f\x98\x8a\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbb \xe3\x81\x8b\xe3\x82\x99 \xf0\xa0\xae\xb7";
+  const std::wstring expected = L"10\u6642\u301c12\u6642 \U0001f60a\U0001f44d\U0001f3fb \u304b\u3099 \U00020bb7";
+  {
+    const win::TMemoUpdate updating{&memo_};
+    memo_.Clear();
+    memo_.AppendLines(utf8, trinoke::TextEncoding::kUtf8);
+    memo_.CaretToStart();
+  }
+  const Range document = Document();
+  EXPECT_TRUE(TextOf(*document) == expected);
+  EXPECT_TRUE(TextOf(*document, 4) == expected.substr(0, 4));
+  // The ANSI window text is the code page's: 〜 as 81 60, "・" for the rest.
+  char ansi[64] = {};
+  GetWindowTextA(memo_.Handle(), ansi, sizeof ansi);
+  EXPECT_EQ(std::string(ansi),
+            "10\x8e\x9e\x81\x60"
+            "12\x8e\x9e \x81\x45\x81\x45\x81\x45 \x82\xa9\x81\x45 \x81\x45");
+}
+
 TEST_F(TextBoxElement, LinesAreTheRowsTheBoxShowsAndWordsAreWhereCtrlArrowsStop) {
   Show(JapaneseDay());
   const std::vector<std::string> rows = Rows();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "win/text_view/code_page_view.h"
 #include "win/text_view/text_view.h"
 
 namespace win {
@@ -51,16 +52,28 @@ void TMemo::Clear() {
   SetWindowTextA(Handle(), "");
 }
 
-void TMemo::AppendLines(std::string crLfSeparatedLines) {
+void TMemo::AppendLines(std::string crLfSeparatedLines, trinoke::TextEncoding encoding) {
   if (view_) {
     if (view_->Text().empty()) {
-      view_->SetText(std::move(crLfSeparatedLines));
-    } else {
-      std::string more = "\r\n";
-      more.append(crLfSeparatedLines);
-      view_->Append(more);
+      view_->SetText(std::move(crLfSeparatedLines), encoding);
+      return;
     }
+    std::string more = "\r\n";
+    if (encoding == view_->Encoding()) {
+      more.append(crLfSeparatedLines);
+    } else if (encoding == trinoke::TextEncoding::kShiftJis) {
+      CodePageView::AppendUtf8OfForm(crLfSeparatedLines, more);
+    } else {
+      CodePageView::AppendForm(crLfSeparatedLines, more);
+    }
+    view_->Append(more);
     return;
+  }
+  // The system's ANSI EDIT holds the code page.
+  if (encoding != trinoke::TextEncoding::kShiftJis) {
+    std::string form;
+    CodePageView::AppendForm(crLfSeparatedLines, form);
+    crLfSeparatedLines = std::move(form);
   }
   const int length = GetWindowTextLengthA(Handle());
   if (length == 0) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/text_encoding.h"
+
 #include "win/controls/control.h"
 
 namespace win {
@@ -26,7 +28,9 @@ class TMemo : public TControl {
   void Clear();
   // Appends lines given as one text with CR LF between them, in one update.
   // The text is taken over rather than copied: a diary may be megabytes.
-  void AppendLines(std::string crLfSeparatedLines);
+  // Its bytes are code page 932, or UTF-8 (encoding), which the box keeps
+  // as it is: every character shows as itself.
+  void AppendLines(std::string crLfSeparatedLines, trinoke::TextEncoding encoding = trinoke::TextEncoding::kShiftJis);
   // Between the two the box is not drawn (WM_SETREDRAW); at the end it shows
   // what its text and scroll bar have become, drawn once.
   void BeginUpdate();

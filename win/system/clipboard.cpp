@@ -43,7 +43,12 @@ void PutTextOnClipboard(HWND owner, std::string_view codePageText) {
     unicode.resize(static_cast<std::size_t>(wide));
     MultiByteToWideChar(trinoke::kShiftJisCodePage, 0, codePageText.data(), length, unicode.data(), wide);
   }
+  PutTextOnClipboard(owner, unicode, codePageText);
+}
+
+void PutTextOnClipboard(HWND owner, std::wstring_view unicodeText, std::string_view codePageText) {
   const std::string bytes(codePageText);
+  const std::wstring unicode(unicodeText);
   const LCID japanese = MAKELCID(MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT), SORT_DEFAULT);
 
   // Every format's memory is had before the clipboard is touched: a copy

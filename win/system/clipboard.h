@@ -13,5 +13,8 @@ namespace win {
 // clipboard is left as it was when it cannot be opened or the memory cannot
 // be had, and left empty when it refuses a format part way.
 void PutTextOnClipboard(HWND owner, std::string_view codePageText);
+// The same for text of all of Unicode: its UTF-16 units as they are, and
+// its form in code page 932 for CF_TEXT.
+void PutTextOnClipboard(HWND owner, std::wstring_view unicode, std::string_view codePageText);
 
 }  // namespace win

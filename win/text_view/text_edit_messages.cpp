@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "core/caret_walks.h"
 
@@ -12,7 +14,7 @@ using trinoke::RowPosition;
 
 LRESULT EditMessages::LineFromCharacter(WPARAM offset) {
   const auto asked = static_cast<INT_PTR>(offset);
-  const std::size_t at = asked < 0 ? model_.Selection().Start() : static_cast<std::size_t>(asked);
+  const std::size_t at = asked < 0 ? model_.Selection().Start() : model_.FromCodePage(static_cast<std::size_t>(asked));
   trinoke::WrappedText& wrapped = model_.Wrapped();
   return static_cast<LRESULT>(wrapped.ExactIndex(wrapped.RowOf(at)));
 }
@@ -26,14 +28,15 @@ LRESULT EditMessages::LineIndex(WPARAM line) {
   } else if (!wrapped.AtExactIndex(static_cast<std::size_t>(asked), row)) {
     return -1;
   }
-  return static_cast<LRESULT>(wrapped.RowStart(row));
+  return static_cast<LRESULT>(model_.ToCodePage(wrapped.RowStart(row)));
 }
 
 LRESULT EditMessages::LineLength(WPARAM offset) {
   const auto asked = static_cast<INT_PTR>(offset);
   trinoke::WrappedText& wrapped = model_.Wrapped();
-  const RowPosition row = wrapped.RowOf(asked < 0 ? model_.Selection().Caret() : static_cast<std::size_t>(asked));
-  return static_cast<LRESULT>(wrapped.RowEnd(row) - wrapped.RowStart(row));
+  const RowPosition row =
+      wrapped.RowOf(asked < 0 ? model_.Selection().Caret() : model_.FromCodePage(static_cast<std::size_t>(asked)));
+  return static_cast<LRESULT>(model_.ToCodePage(wrapped.RowEnd(row)) - model_.ToCodePage(wrapped.RowStart(row)));
 }
 
 LRESULT EditMessages::GetLine(WPARAM line, LPARAM buffer) {
@@ -45,14 +48,20 @@ LRESULT EditMessages::GetLine(WPARAM line, LPARAM buffer) {
   RowPosition row;
   if (!wrapped.AtExactIndex(static_cast<std::size_t>(line), row)) return 0;
   const std::size_t start = wrapped.RowStart(row);
-  const std::size_t length = std::min<std::size_t>(wrapped.RowEnd(row) - start, size);
-  std::memcpy(target, wrapped.Text().data() + start, length);
+  std::string_view bytes = std::string_view(wrapped.Text()).substr(start, wrapped.RowEnd(row) - start);
+  std::string form;
+  if (model_.Encoding() != trinoke::TextEncoding::kShiftJis) {
+    CodePageView::AppendForm(bytes, form);
+    bytes = form;
+  }
+  const std::size_t length = std::min<std::size_t>(bytes.size(), size);
+  std::memcpy(target, bytes.data(), length);
   return static_cast<LRESULT>(length);
 }
 
 LRESULT EditMessages::PositionFromCharacter(WPARAM offset) {
   trinoke::WrappedText& wrapped = model_.Wrapped();
-  const std::size_t at = std::min(static_cast<std::size_t>(offset), model_.Length());
+  const std::size_t at = std::min(model_.FromCodePage(static_cast<std::size_t>(offset)), model_.Length());
   const RowPosition row = wrapped.RowOf(at);
   const auto rows = static_cast<std::ptrdiff_t>(wrapped.ExactIndex(row)) -
                     static_cast<std::ptrdiff_t>(wrapped.ExactIndex(scroller_.Top()));
@@ -68,16 +77,17 @@ LRESULT EditMessages::CharacterFromPosition(LPARAM point) {
       scroller_.Top(), {static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))}, afterWrap);
   trinoke::WrappedText& wrapped = model_.Wrapped();
   const std::size_t line = wrapped.ExactIndex(wrapped.RowOf(offset));
+  const std::size_t answer = model_.ToCodePage(offset);
   return static_cast<LRESULT>(
-      static_cast<DWORD>(MAKELONG(static_cast<WORD>(offset & 0xFFFF), static_cast<WORD>(line & 0xFFFF))));
+      static_cast<DWORD>(MAKELONG(static_cast<WORD>(answer & 0xFFFF), static_cast<WORD>(line & 0xFFFF))));
 }
 
 bool EditMessages::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   result = 0;
   switch (message) {
     case EM_GETSEL: {
-      const auto start = static_cast<DWORD>(model_.Selection().Start());
-      const auto end = static_cast<DWORD>(model_.Selection().End());
+      const auto start = static_cast<DWORD>(model_.ToCodePage(model_.Selection().Start()));
+      const auto end = static_cast<DWORD>(model_.ToCodePage(model_.Selection().End()));
       if (wParam != 0) *reinterpret_cast<DWORD*>(wParam) = start;
       if (lParam != 0) *reinterpret_cast<DWORD*>(lParam) = end;
       result = start > 0xFFFF || end > 0xFFFF ? -1 : static_cast<LRESULT>(MAKELONG(start, end));
@@ -91,9 +101,11 @@ bool EditMessages::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
         commands_.Select(caret, caret);  // only the selection goes; the caret stays
       } else {
         trinoke::WrappedText& wrapped = model_.Wrapped();
-        const std::size_t anchor = trinoke::SnapToCharacter(wrapped, static_cast<std::size_t>(start));
-        commands_.Select(anchor,
-                         end < 0 ? model_.Length() : trinoke::SnapToCharacter(wrapped, static_cast<std::size_t>(end)));
+        const std::size_t anchor =
+            trinoke::SnapToCharacter(wrapped, model_.FromCodePage(static_cast<std::size_t>(start)));
+        commands_.Select(
+            anchor, end < 0 ? model_.Length()
+                            : trinoke::SnapToCharacter(wrapped, model_.FromCodePage(static_cast<std::size_t>(end))));
       }
       return true;
     }
@@ -102,7 +114,7 @@ bool EditMessages::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
       result = TRUE;
       return true;
     case EM_REPLACESEL:
-      if (lParam != 0) commands_.ReplaceSelection(reinterpret_cast<const char*>(lParam));
+      if (lParam != 0) commands_.ReplaceSelection(model_.InEncoding(reinterpret_cast<const char*>(lParam)));
       return true;
     case EM_GETFIRSTVISIBLELINE:
       result = static_cast<LRESULT>(model_.Wrapped().ExactIndex(scroller_.Top()));

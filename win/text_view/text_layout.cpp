@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "win/base/scoped_calls.h"
 #include "win/system/code_page_glyphs.h"
@@ -34,8 +35,11 @@ bool TextLayout::Update(HWND window, bool fontChanged) {
     lineHeight_ = std::max(1, static_cast<int>(metrics.tmHeight));
     averageWidth_ = std::max(1, static_cast<int>(metrics.tmAveCharWidth));
     // EDIT's tab stops: every 32 dialog units, which is eight average characters.
+    clusterGlyphs_.Forget();
     widths_ = std::make_unique<trinoke::CharacterWidths>(
         [this](unsigned firstCode, std::span<int> widths) { MeasureRun(firstCode, widths); }, 8 * averageWidth_);
+    widths_->SetUnicodeMeasure(
+        [this](std::u16string_view units, std::span<int> extents) { MeasureUnits(units, extents); });
   }
   const int wrapWidth = std::max(1, clientWidth_ - leftMargin_ - rightMargin_);
   if (!fontChanged && wrapWidth == wrapWidth_) return false;
@@ -68,11 +72,57 @@ void TextLayout::MeasureRun(unsigned firstCode, std::span<int> widths) {
   for (std::size_t i = 0; i < count; ++i) widths[i] = extents[i] - (i > 0 ? extents[i - 1] : 0);
 }
 
+void TextLayout::ClusterPieces(std::u16string_view units, std::vector<GlyphPiece>& pieces) {
+  pieces.clear();
+  if (!measureDc_) return;
+  const SelectedObject font(measureDc_.Get(), CurrentFont());
+  clusterGlyphs_.Pieces(measureDc_.Get(), static_cast<HFONT>(CurrentFont()), units, pieces);
+}
+
+bool TextLayout::NeedsPieces(std::u16string_view units) {
+  if (!measureDc_) return false;
+  const SelectedObject font(measureDc_.Get(), CurrentFont());
+  return clusterGlyphs_.NeedsPieces(measureDc_.Get(), units);
+}
+
+void TextLayout::MeasureUnits(std::u16string_view units, std::span<int> extents) {
+  std::fill(extents.begin(), extents.end(), averageWidth_);
+  if (!measureDc_ || units.empty()) return;
+  if (NeedsPieces(units)) {
+    // Code point by code point, each as it is drawn.
+    int x = 0;
+    for (std::size_t i = 0; i < units.size() && i < extents.size(); ++i) {
+      const std::size_t length = units[i] >= 0xd800 && units[i] <= 0xdbff && i + 1 < units.size() ? 2 : 1;
+      ClusterPieces(units.substr(i, length), pieces_);
+      for (const GlyphPiece& piece : pieces_) x += piece.advance;
+      extents[i] = x;
+      if (length == 2 && i + 1 < extents.size()) extents[++i] = x;
+    }
+    return;
+  }
+  std::vector<INT> partial(units.size());
+  SIZE size{};
+  const SelectedObject font(measureDc_.Get(), CurrentFont());
+  if (!GetTextExtentExPointW(measureDc_.Get(), reinterpret_cast<const wchar_t*>(units.data()),
+                             static_cast<int>(units.size()), 0, nullptr, partial.data(), &size))
+    return;
+  for (std::size_t i = 0; i < extents.size() && i < partial.size(); ++i) extents[i] = partial[i];
+  // A cluster's width is the whole run's.
+  if (!extents.empty()) extents.back() = std::max<int>(extents.back(), static_cast<int>(size.cx));
+}
+
+void TextLayout::UnitAdvances(std::u16string_view units, std::vector<INT>& advances) {
+  std::vector<int> extents(units.size());
+  MeasureUnits(units, extents);
+  for (std::size_t i = 0; i < extents.size(); ++i)
+    advances.push_back(std::max(0, extents[i] - (i > 0 ? extents[i - 1] : 0)));
+}
+
 const std::vector<PlacedCharacter>& TextLayout::PlaceRow(RowPosition row) {
   // Past the right edge nothing shows; what hangs there (blanks at a wrap)
   // may be long.
   trinoke::PlaceCharacters(wrapped_.Text(), wrapped_.RowStart(row), wrapped_.RowEnd(row), *widths_, placed_,
-                           std::max(1, clientWidth_ - leftMargin_));
+                           std::max(1, clientWidth_ - leftMargin_), wrapped_.Encoding());
   return placed_;
 }
 

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "core/text_wrap.h"
 #include "core/wrapped_text.h"
 #include "win/base/handle.h"
 #include "win/base/win32.h"
+#include "win/text_view/cluster_glyphs.h"
 
 namespace win {
 
@@ -60,9 +62,16 @@ class TextLayout {
   std::size_t OffsetAtX(trinoke::RowPosition row, int x, bool& afterWrap);
   // A point of the client area, with top the display line at the top.
   std::size_t OffsetAtPoint(trinoke::RowPosition top, POINT point, bool& afterWrap);
+  // The advance of each unit of a run of UTF-16 text, the way its width
+  // was measured: what drawing it unit by unit takes.
+  void UnitAdvances(std::u16string_view units, std::vector<INT>& advances);
+  // How a cluster that the wide text calls do not draw whole is drawn.
+  void ClusterPieces(std::u16string_view units, std::vector<GlyphPiece>& pieces);
+  bool NeedsPieces(std::u16string_view units);
 
  private:
   void MeasureRun(unsigned firstCode, std::span<int> widths);
+  void MeasureUnits(std::u16string_view units, std::span<int> extents);
 
   trinoke::WrappedText& wrapped_;
   HFONT font_ = nullptr;
@@ -75,6 +84,8 @@ class TextLayout {
   int clientHeight_ = 0;
   int wrapWidth_ = 0;
   std::unique_ptr<trinoke::CharacterWidths> widths_;
+  ClusterGlyphs clusterGlyphs_;
+  std::vector<GlyphPiece> pieces_;
   std::vector<trinoke::PlacedCharacter> placed_;
 };
 

@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/text_encoding.h"
 #include "core/wrapped_text.h"
+#include "win/text_view/code_page_view.h"
 
 namespace win {
 
@@ -49,17 +51,27 @@ class TextModel {
   const trinoke::LineIndex& Lines() const { return wrapped_.Lines(); }
   std::size_t Length() const { return wrapped_.Text().size(); }
   const CaretSelection& Selection() const { return selection_; }
+  trinoke::TextEncoding Encoding() const { return wrapped_.Encoding(); }
 
   // A new text, with the caret at its start; true when the caret or the
   // selection moved.
-  bool SetText(std::string text);
+  bool SetText(std::string text, trinoke::TextEncoding encoding = trinoke::TextEncoding::kShiftJis);
   // The empty text, which cannot fail; true when the caret or the selection
   // moved.
   bool Clear() noexcept;
-  // More text at the end: the display lines before it stay as they are.
+  // More text at the end, in the text's encoding: the display lines before
+  // it stay as they are.
   void Append(std::string_view more);
   // The text in place of the selection, leaving the caret to the caller.
   void ReplaceSelection(std::string_view text);
+
+  // What the ANSI answers give: the text in code page 932, and the places
+  // in it; the text itself and its places for a Shift-JIS text.
+  const std::string& CodePageText();
+  std::size_t ToCodePage(std::size_t offset);
+  std::size_t FromCodePage(std::size_t codePageOffset);
+  // Code page 932 text in the text's encoding.
+  std::string InEncoding(std::string_view codePageText) const;
 
   // A new caret and selection, held to the text. Every change of them but a
   // step of Up or Down comes here, so this is the one place the goal column
@@ -77,6 +89,7 @@ class TextModel {
 
   trinoke::WrappedText wrapped_;
   CaretSelection selection_;
+  CodePageView codePage_;
 };
 
 }  // namespace win

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/utf8_characters.h"
 #include "win/base/handle.h"
 #include "win/base/scoped_calls.h"
 #include "win/system/code_page_glyphs.h"
@@ -63,10 +64,50 @@ void TextPainter::PaintRow(HDC dc, trinoke::RowPosition row, int y, int right, s
   if (placed.empty()) return;
   drawText_.clear();
   drawWidths_.clear();
-  for (const trinoke::PlacedCharacter& character : placed) {
-    drawText_.push_back(GlyphOfCode(character.code));
-    drawWidths_.push_back(character.width);
+  unitStarts_.clear();
+  piecesAt_.clear();
+  piecesIndex_.clear();
+  if (wrapped_.Encoding() == trinoke::TextEncoding::kShiftJis) {
+    for (const trinoke::PlacedCharacter& character : placed) {
+      unitStarts_.push_back(drawText_.size());
+      drawText_.push_back(GlyphOfCode(character.code));
+      drawWidths_.push_back(character.width);
+    }
+  } else {
+    // A cluster of several units (a base and its marks, a surrogate pair,
+    // an emoji sequence) is drawn unit by unit, each as far on as it
+    // measured; a blank or a tab as a blank.
+    const std::string_view text = wrapped_.Text();
+    for (const trinoke::PlacedCharacter& character : placed) {
+      unitStarts_.push_back(drawText_.size());
+      units_.clear();
+      if (character.code < 0x20 || character.code == 0x7f)
+        units_.push_back(u' ');
+      else
+        trinoke::AppendUtf16Of(text.substr(character.offset, character.length), units_);
+      if (!(units_.size() == 1 && units_[0] < 0x80) && layout_.NeedsPieces(units_)) {
+        // A blank holds its place in the run; the pieces go over it.
+        drawText_.push_back(L' ');
+        drawWidths_.push_back(character.width);
+        piecesAt_.push_back({character.x, {}});
+        layout_.ClusterPieces(units_, piecesAt_.back().pieces);
+        piecesIndex_.push_back(unitStarts_.size() - 1);
+        continue;
+      }
+      for (const char16_t unit : units_) drawText_.push_back(static_cast<wchar_t>(unit));
+      if (units_.size() == 1) {
+        drawWidths_.push_back(character.width);
+        continue;
+      }
+      const std::size_t first = drawWidths_.size();
+      layout_.UnitAdvances(units_, drawWidths_);
+      // What the row gave the cluster, whatever the units add up to.
+      int sum = 0;
+      for (std::size_t i = first; i + 1 < drawWidths_.size(); ++i) sum += drawWidths_[i];
+      drawWidths_.back() = std::max(0, character.width - sum);
+    }
   }
+  unitStarts_.push_back(drawText_.size());
   // Three runs: before, inside and after the selection.
   std::size_t first = 0;
   while (first < placed.size() && placed[first].offset < selectionStart) ++first;
@@ -78,8 +119,12 @@ void TextPainter::PaintRow(HDC dc, trinoke::RowPosition row, int y, int right, s
   auto draw = [&](std::size_t from, std::size_t to, COLORREF color) {
     if (from >= to) return;
     SetTextColor(dc, color);
-    ExtTextOutW(dc, left + placed[from].x, y, ETO_CLIPPED, &clip, drawText_.data() + from, static_cast<UINT>(to - from),
-                drawWidths_.data() + from);
+    const std::size_t unit = unitStarts_[from];
+    ExtTextOutW(dc, left + placed[from].x, y, ETO_CLIPPED, &clip, drawText_.data() + unit,
+                static_cast<UINT>(unitStarts_[to] - unit), drawWidths_.data() + unit);
+    for (std::size_t i = 0; i < piecesAt_.size(); ++i)
+      if (piecesIndex_[i] >= from && piecesIndex_[i] < to)
+        ClusterGlyphs::Draw(dc, left + piecesAt_[i].x, y, ETO_CLIPPED, &clip, piecesAt_[i].pieces);
   };
   draw(0, first, textColor);
   if (first < last) {

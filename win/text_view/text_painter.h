@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "core/wrapped_text.h"
 #include "win/base/win32.h"
+#include "win/text_view/cluster_glyphs.h"
 #include "win/text_view/text_layout.h"
 
 namespace win {
@@ -34,6 +36,15 @@ class TextPainter {
   // A row's glyphs and advance widths, kept to spare an allocation a row.
   std::vector<wchar_t> drawText_;
   std::vector<INT> drawWidths_;
+  std::vector<std::size_t> unitStarts_;  // where each character's units start
+  std::u16string units_;
+  // The clusters drawn piece by piece over the row, and where.
+  struct PiecesAt {
+    int x;
+    std::vector<GlyphPiece> pieces;
+  };
+  std::vector<PiecesAt> piecesAt_;
+  std::vector<std::size_t> piecesIndex_;  // the character each is
 };
 
 }  // namespace win

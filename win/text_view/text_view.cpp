@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "core/utf8_characters.h"
 #include "win/base/scoped_calls.h"
 #include "win/system/clipboard.h"
 
@@ -15,7 +16,9 @@ TextView::~TextView() { Destroy(); }
 
 // ---- text --------------------------------------------------------------
 
-void TextView::SetText(std::string text) { NewTextShown(model_.SetText(std::move(text))); }
+void TextView::SetText(std::string text, trinoke::TextEncoding encoding) {
+  NewTextShown(model_.SetText(std::move(text), encoding));
+}
 
 void TextView::Clear() { NewTextShown(model_.Clear()); }
 
@@ -107,8 +110,18 @@ void TextView::UpdateCaret() {
 void TextView::CopySelection() {
   const CaretSelection& selection = model_.Selection();
   if (selection.Empty()) return;
-  PutTextOnClipboard(surface_.Window(),
-                     std::string_view(model_.Text()).substr(selection.Start(), selection.End() - selection.Start()));
+  const std::string_view selected =
+      std::string_view(model_.Text()).substr(selection.Start(), selection.End() - selection.Start());
+  if (model_.Encoding() == trinoke::TextEncoding::kShiftJis) {
+    PutTextOnClipboard(surface_.Window(), selected);
+    return;
+  }
+  std::u16string units;
+  trinoke::AppendUtf16Of(selected, units);
+  std::string codePage;
+  CodePageView::AppendForm(selected, codePage);
+  PutTextOnClipboard(surface_.Window(), std::wstring_view(reinterpret_cast<const wchar_t*>(units.data()), units.size()),
+                     codePage);
 }
 
 // ---- font, layout and painting ---------------------------------------------
@@ -195,13 +208,14 @@ LRESULT TextView::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_GETTEXT: {
       auto* buffer = reinterpret_cast<char*>(lParam);
       if (buffer == nullptr || wParam == 0) return 0;
-      const std::size_t copied = std::min<std::size_t>(Length(), wParam - 1);
-      std::memcpy(buffer, model_.Text().data(), copied);
+      const std::string& text = model_.CodePageText();
+      const std::size_t copied = std::min<std::size_t>(text.size(), wParam - 1);
+      std::memcpy(buffer, text.data(), copied);
       buffer[copied] = '\0';
       return static_cast<LRESULT>(copied);
     }
     case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(Length());
+      return static_cast<LRESULT>(model_.CodePageText().size());
     case WM_SETFONT:
       SetFont(reinterpret_cast<HFONT>(wParam));
       if (LOWORD(lParam) != 0) UpdateWindow(window);

@@ -71,11 +71,12 @@ class TextView final : public uia::AccessibleText, private TextCommands {
 
   // What WM_SETTEXT and EM_REPLACESEL at the end do, without the copies that
   // a message makes of a long text.
-  void SetText(std::string text);
+  void SetText(std::string text, trinoke::TextEncoding encoding = trinoke::TextEncoding::kShiftJis);
   // The empty text: the text goes whatever else fails after it.
   void Clear();
   void Append(std::string_view more);
   const std::string& Text() const { return model_.Text(); }
+  trinoke::TextEncoding Encoding() const { return model_.Encoding(); }
   // WM_SETREDRAW: while off, neither the text nor the scroll bar is drawn.
   void SetRedraw(bool on);
   // The caret to the start of the text, which shows the first line.
@@ -88,6 +89,7 @@ class TextView final : public uia::AccessibleText, private TextCommands {
   // uia::AccessibleText (text_view_accessible.cpp)
   HWND AccessibleWindow() const override { return surface_.Window(); }
   const std::string& AccessibleBytes() const override { return model_.Text(); }
+  trinoke::TextEncoding AccessibleEncoding() const override { return model_.Encoding(); }
   uia::TextSelection CurrentSelection() const override {
     return {model_.Selection().Anchor(), model_.Selection().Caret()};
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/line_index.h"
+#include "core/text_encoding.h"
 #include "win/base/win32.h"
 
 namespace win::uia {
@@ -42,6 +43,9 @@ class AccessibleText {
  public:
   virtual HWND AccessibleWindow() const = 0;
   virtual const std::string& AccessibleBytes() const = 0;
+  // How the bytes stand for the text: code page 932, or UTF-8 for a day
+  // that holds characters beyond it.
+  virtual trinoke::TextEncoding AccessibleEncoding() const { return trinoke::TextEncoding::kShiftJis; }
   virtual const trinoke::LineIndex& AccessibleLines() const = 0;
 
   virtual TextSelection CurrentSelection() const = 0;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/shift_jis.h"
+#include "core/utf8_characters.h"
 #include "win/base/fault_injection.h"
 #include "win/uia/system_functions.h"
 
@@ -45,6 +46,12 @@ std::wstring WideFromCodePage(std::string_view bytes) {
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
   MultiByteToWideChar(trinoke::kShiftJisCodePage, 0, bytes.data(), size, wide.data(), length);
   return wide;
+}
+
+std::wstring WideFromUtf8(std::string_view bytes) {
+  std::u16string units;
+  trinoke::AppendUtf16Of(bytes, units);
+  return {units.begin(), units.end()};
 }
 
 BSTR NewString(std::wstring_view text) {

@@ -14,6 +14,7 @@ namespace win::uia {
 
 // The text of bytes in code page 932.
 std::wstring WideFromCodePage(std::string_view bytes);
+std::wstring WideFromUtf8(std::string_view bytes);
 
 BSTR NewString(std::wstring_view text);
 // An array of interface pointers (each one referenced by the array).

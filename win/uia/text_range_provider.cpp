@@ -214,9 +214,11 @@ HRESULT TextRangeProvider::GetText(int maxLength, BSTR* text) {
     const std::string& bytes = Validated().AccessibleBytes();
     std::string_view wanted = std::string_view(bytes).substr(span_.start, span_.end - span_.start);
     // Every character is at most two bytes and at least one UTF-16 unit:
-    // maxLength units come from at most twice as many bytes.
-    if (maxLength >= 0) wanted = wanted.substr(0, 2 * static_cast<std::size_t>(maxLength));
-    std::wstring wide = WideFromCodePage(wanted);
+    // maxLength units come from at most twice as many bytes (three in
+    // UTF-8).
+    const bool utf8 = Validated().AccessibleEncoding() == trinoke::TextEncoding::kUtf8;
+    if (maxLength >= 0) wanted = wanted.substr(0, (utf8 ? 3 : 2) * static_cast<std::size_t>(maxLength));
+    std::wstring wide = utf8 ? WideFromUtf8(wanted) : WideFromCodePage(wanted);
     if (maxLength >= 0 && wide.size() > static_cast<std::size_t>(maxLength))
       wide.resize(static_cast<std::size_t>(maxLength));
     *text = NewString(wide);

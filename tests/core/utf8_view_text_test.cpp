@@ -1,0 +1,197 @@
+// UTF-8 text as the text view reads it: grapheme clusters as its
+// characters, for the caret, row breaks, widths and words.
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/caret_walks.h"
+#include "core/day_file_text.h"
+#include "core/text_navigation.h"
+#include "core/text_wrap.h"
+#include "core/wrapped_text.h"
+
+namespace trinoke {
+namespace {
+
+constexpr TextEncoding kUtf8 = TextEncoding::kUtf8;
+
+// ASCII 1 pixel a byte (the byte measure), any other code unit 2: a wide
+// character is two, a surrogate pair four. A cluster measures as the sum
+// of its units.
+CharacterWidths Widths() {
+  CharacterWidths widths([](unsigned, std::span<int> out) { std::fill(out.begin(), out.end(), 1); }, 8);
+  widths.SetUnicodeMeasure([](std::u16string_view units, std::span<int> extents) {
+    int x = 0;
+    for (std::size_t i = 0; i < units.size() && i < extents.size(); ++i) extents[i] = x += 2;
+  });
+  return widths;
+}
+
+// The starts of the characters of the text, walking forward.
+std::vector<std::size_t> CharacterStarts(std::string_view text) {
+  std::vector<std::size_t> starts;
+  for (std::size_t at = 0; at < text.size(); at += CharacterLength(text, at, text.size(), kUtf8)) starts.push_back(at);
+  return starts;
+}
+
+TEST(Utf8ViewText, AClusterIsOneCharacter) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::size_t> starts;
+  } cases[] = {
+      {"kana and its combining sound mark", "\xe3\x81\x8b\xe3\x82\x99x", {0, 6}},
+      {"thumb with a skin tone", "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbbx", {0, 8}},
+      {"heart with its emoji selector", "\xe2\x9d\xa4\xef\xb8\x8fx", {0, 6}},
+      {"a flag of two regional indicators", "\xf0\x9f\x87\xaf\xf0\x9f\x87\xb5x", {0, 8}},
+      {"kanji beyond the Basic Multilingual Plane", "\xf0\xa0\xae\xb7\xf0\xa9\xb8\xbd", {0, 4}},
+      {"e with a combining acute", "e\xcc\x81x", {0, 3}},
+      {"ASCII", "ab", {0, 1}},
+      {"a byte that is no UTF-8 stands alone",
+       "\xff"
+       "a",
+       {0, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CharacterStarts(c.text), c.starts);
+  }
+}
+
+TEST(Utf8ViewText, TheCaretStepsOverWholeClusters) {
+  WrappedText wrapped;
+  const std::string text = "a\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbb\xe3\x81\x8b\xe3\x82\x99\r\nb";  // a👍🏻か゛ / b
+  wrapped.SetText(text, kUtf8);
+  CharacterWidths widths = Widths();
+  wrapped.SetLayout(&widths, 100, 2);
+  const std::vector<std::size_t> stops = {0, 1, 9, 15, 17, 18};
+  std::size_t at = 0;
+  for (std::size_t i = 1; i < stops.size(); ++i) {
+    at = NextCharacter(wrapped, at);
+    EXPECT_EQ(at, stops[i]) << "step " << i << " forward";
+  }
+  for (std::size_t i = stops.size() - 1; i > 0; --i) {
+    at = PreviousCharacter(wrapped, at);
+    EXPECT_EQ(at, stops[i - 1]) << "step " << i << " back";
+  }
+  EXPECT_EQ(SnapToCharacter(wrapped, 4), 1u) << "inside the thumb";
+  EXPECT_EQ(SnapToCharacter(wrapped, 12), 9u) << "inside the sound mark";
+}
+
+TEST(Utf8ViewText, RowsNeverSplitAClusterAndKeepTheJapaneseRules) {
+  const struct {
+    const char* name;
+    std::string line;
+    int width;
+    std::size_t firstRowEnd;
+  } cases[] = {
+      // ああ is 4 pixels, the thumb with its tone 8: it does not fit in 10
+      // and moves to the next row whole.
+      {"an emoji with its modifier moves whole", "\xe3\x81\x82\xe3\x81\x82\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbb", 10, 6},
+      {"a kana and its sound mark move whole", "\xe3\x81\x82\xe3\x81\x8b\xe3\x82\x99", 5, 3},
+      {"a cluster wider than the box has a row of its own",
+       "\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbb"
+       "a",
+       3, 8},
+      // 30％: ％ never starts a row after its number, which moves with it.
+      {"a unit stays with its number", "ab 30\xef\xbc\x85", 6, 3},
+      // あ―― (each 2 pixels): the two-em dash is never split.
+      {"the two-em dash stays whole", "\xe3\x81\x82\xe2\x80\x95\xe2\x80\x95", 4, 3},
+      // 。 may not start a row: it takes the character before it along.
+      {"a full stop never starts a row", "\xe3\x81\x82\xe3\x81\x84\xe3\x80\x82", 4, 3},
+      {"blanks hang past the edge", "ab   cd", 2, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CharacterWidths widths = Widths();
+    EXPECT_EQ(DisplayLineEnd(c.line, 0, c.line.size(), c.width, widths, kUtf8), c.firstRowEnd);
+  }
+}
+
+TEST(Utf8ViewText, ClusterWidthsAreMeasuredWhole) {
+  CharacterWidths widths = Widths();
+  EXPECT_EQ(widths.ClusterWidth("a"), 1);
+  EXPECT_EQ(widths.ClusterWidth("\xe3\x81\x82"), 2) << "あ";
+  EXPECT_EQ(widths.ClusterWidth("\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbb"), 8) << "👍🏻: four units";
+  EXPECT_EQ(widths.ClusterAdvance("\t", 3), 5) << "a tab reaches the next stop";
+  std::vector<PlacedCharacter> placed;
+  const std::string row =
+      "a\xf0\x9f\x98\x8a"
+      "b";  // a😊b
+  PlaceCharacters(row, 0, row.size(), widths, placed, kUtf8);
+  ASSERT_EQ(placed.size(), 3u);
+  EXPECT_EQ(placed[1].offset, 1u);
+  EXPECT_EQ(placed[1].length, 4u);
+  EXPECT_EQ(placed[1].code, 0x1f60au);
+  EXPECT_EQ(placed[2].x, 5);
+}
+
+TEST(Utf8ViewText, WordsOfJapaneseEmojiAndAsciiTokens) {
+  const struct {
+    const char* name;
+    std::string line;
+    std::size_t offset;
+    TextRange word;
+  } cases[] = {
+      // 日本語のテキスト: a run of kanji, of hiragana, of katakana.
+      {"a run of kanji", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe3\x83\x86\xe3\x82\xad", 3, {0, 9}},
+      {"a run of katakana", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x81\xae\xe3\x83\x86\xe3\x82\xad", 12, {12, 18}},
+      {"an emoji is a word of its own", "\xf0\x9f\x98\x8a\xf0\x9f\x98\x8a", 4, {4, 8}},
+      {"a link is one token", "see https://example.com/a ok", 10, {4, 26}},
+      {"an apostrophe inside a word", "don't \xe3\x81\x82", 1, {0, 6}},
+      {"kanji beyond the Basic Multilingual Plane join the run",
+       "\xf0\xa0\xae\xb7\xe9\x87\x8e\xe5\xae\xb6",
+       0,
+       {0, 10}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(WordAt(c.line, 0, c.line.size(), c.offset, kUtf8), c.word);
+  }
+}
+
+// A code page conversion that marks each unit, for the days kept in UTF-8.
+class MarkingConversion final : public CodePageConversion {
+ public:
+  std::size_t Utf16ToCodePage(std::u16string_view units, char* bytes) const override {
+    for (std::size_t i = 0; i < units.size(); ++i) bytes[i] = '?';
+    return units.size();
+  }
+};
+
+TEST(Utf8ViewText, ADayInAllOfUnicodeKeepsItsCharactersAsUtf8) {
+  const MarkingConversion conversion;
+  const struct {
+    const char* name;
+    std::string file;
+    std::string text;
+    TextEncoding encoding;
+  } cases[] = {
+      {"UTF-8 without a mark", "\xe6\x97\xa5\xf0\x9f\x98\x8a\r\n//c\r\nx", "\xe6\x97\xa5\xf0\x9f\x98\x8a\r\nx", kUtf8},
+      {"UTF-16 with a surrogate pair", std::string("\xff\xfe\xe5\x65\x3d\xd8\x0a\xde\r\0\n\0x\0", 14),
+       "\xe6\x97\xa5\xf0\x9f\x98\x8a\r\nx", kUtf8},
+      {"UTF-16 with a lone surrogate", std::string("\xff\xfe\x3d\xd8x\0", 6), "\xe3\x83\xbbx", kUtf8},
+      {"UTF-8 with its mark and a stray byte",
+       "\xef\xbb\xbf"
+       "a\xff"
+       "b",
+       "a\xe3\x83\xbb"
+       "b",
+       kUtf8},
+      {"Shift-JIS stays as it is", "\x93\xfa\x8b\x4c", "\x93\xfa\x8b\x4c", TextEncoding::kShiftJis},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DayFileText day(conversion, DayTextForm::kAllOfUnicode);
+    day.Feed(c.file);
+    day.Finish();
+    EXPECT_EQ(day.TextEncodingOfText(), c.encoding);
+    EXPECT_EQ(day.TakeText(), c.text);
+  }
+}
+
+}  // namespace
+}  // namespace trinoke
