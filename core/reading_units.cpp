@@ -9,6 +9,7 @@
 #include "core/shift_jis.h"
 #include "core/text_navigation.h"
 #include "core/text_wrap.h"
+#include "core/utf8_reading_units.h"
 
 namespace trinoke {
 namespace {
@@ -371,6 +372,31 @@ std::size_t MoveByUnits(std::string_view text, const LineIndex& lines, ReadingUn
   }
   moved = count;
   return UnitStartAt(text, lines, unit, before + magnitude);
+}
+
+std::size_t UnitStart(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t offset,
+                      TextEncoding encoding) {
+  return encoding == TextEncoding::kUtf8 ? Utf8UnitStart(text, lines, unit, offset)
+                                         : UnitStart(text, lines, unit, offset);
+}
+
+std::size_t UnitEnd(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t start,
+                    TextEncoding encoding) {
+  return encoding == TextEncoding::kUtf8 ? Utf8UnitEnd(text, lines, unit, start) : UnitEnd(text, lines, unit, start);
+}
+
+std::size_t MoveByUnits(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t start,
+                        std::int64_t count, std::int64_t& moved, TextEncoding encoding) {
+  if (encoding != TextEncoding::kUtf8 || unit == ReadingUnit::Paragraph)
+    return MoveByUnits(text, lines, unit, start, count, moved);
+  moved = 0;
+  if (count == 0) return std::min(start, text.size());
+  const std::uint64_t magnitude =
+      count > 0 ? static_cast<std::uint64_t>(count) : static_cast<std::uint64_t>(-(count + 1)) + 1;
+  std::uint64_t steps = 0;
+  const std::size_t at = Utf8MoveByUnits(text, lines, unit, start, count > 0, magnitude, steps);
+  moved = count > 0 ? static_cast<std::int64_t>(steps) : -static_cast<std::int64_t>(steps);
+  return at;
 }
 
 }  // namespace trinoke

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/line_index.h"
+#include "core/text_encoding.h"
 
 namespace trinoke {
 
@@ -33,15 +34,23 @@ inline constexpr std::size_t kWordPiece = 4096;
 // The start of the unit that holds offset: offset itself when one starts
 // there, text.size() at or past the end.
 std::size_t UnitStart(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t offset);
+// The same in text of the given encoding: UTF-8 text by its grapheme
+// clusters and the view's words (core/utf8_reading_units.h).
+std::size_t UnitStart(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t offset,
+                      TextEncoding encoding);
 
 // Where the unit that starts at start ends, which is the next one's start;
 // text.size() for the last.
 std::size_t UnitEnd(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t start);
+std::size_t UnitEnd(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t start,
+                    TextEncoding encoding);
 
 // From a unit start by count units (backward when negative), stopping at the
 // start and the end of the text; moved tells how many it went, negative
 // backward. Costs the units passed over, whatever the count.
 std::size_t MoveByUnits(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t start,
                         std::int64_t count, std::int64_t& moved);
+std::size_t MoveByUnits(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t start,
+                        std::int64_t count, std::int64_t& moved, TextEncoding encoding);
 
 }  // namespace trinoke

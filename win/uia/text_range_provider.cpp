@@ -59,8 +59,9 @@ AccessibleText& TextRangeProvider::Validated() {
   span_.end = std::clamp(span_.end, span_.start, length);
   const trinoke::LineIndex& lines = text.AccessibleLines();
   const std::string& bytes = text.AccessibleBytes();
-  span_.start = trinoke::UnitStart(bytes, lines, trinoke::ReadingUnit::Character, span_.start);
-  span_.end = trinoke::UnitStart(bytes, lines, trinoke::ReadingUnit::Character, span_.end);
+  const trinoke::TextEncoding encoding = text.AccessibleEncoding();
+  span_.start = trinoke::UnitStart(bytes, lines, trinoke::ReadingUnit::Character, span_.start, encoding);
+  span_.end = trinoke::UnitStart(bytes, lines, trinoke::ReadingUnit::Character, span_.end, encoding);
   return text;
 }
 

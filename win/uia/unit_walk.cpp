@@ -37,8 +37,9 @@ TextSpan UnitWalk::At(std::size_t offset) const {
   const trinoke::ReadingUnit unit = CoreUnit(unit_);
   // At the end of the text a paragraph is the last line.
   if (offset == length_ && unit == trinoke::ReadingUnit::Paragraph) return {lines.Start(lines.Count() - 1), length_};
-  const std::size_t start = trinoke::UnitStart(bytes, lines, unit, offset);
-  return {start, trinoke::UnitEnd(bytes, lines, unit, start)};
+  const trinoke::TextEncoding encoding = text_.AccessibleEncoding();
+  const std::size_t start = trinoke::UnitStart(bytes, lines, unit, offset, encoding);
+  return {start, trinoke::UnitEnd(bytes, lines, unit, start, encoding)};
 }
 
 std::size_t UnitWalk::FromStart(std::size_t start, long long count, long long& moved) const {
@@ -59,8 +60,8 @@ std::size_t UnitWalk::FromStart(std::size_t start, long long count, long long& m
     return at;
   }
   std::int64_t units = 0;
-  const std::size_t at =
-      trinoke::MoveByUnits(text_.AccessibleBytes(), text_.AccessibleLines(), CoreUnit(unit_), start, count, units);
+  const std::size_t at = trinoke::MoveByUnits(text_.AccessibleBytes(), text_.AccessibleLines(), CoreUnit(unit_), start,
+                                              count, units, text_.AccessibleEncoding());
   moved = units;
   return at;
 }
