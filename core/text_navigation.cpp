@@ -88,15 +88,25 @@ class WordReader {
     const Character first = CharacterAt(text_, at_, lineEnd_, encoding_);
     Word word{at_, at_ + first.length, first.kind, false};
     if (first.kind == CharacterKind::AsciiWord) {
-      const AsciiToken token = tokens_.TokenAt(at_);
-      word.end = token.end;
-      word.link = token.link;
-      // A mark that joins the token's last letter (e + U+0301) belongs to
-      // it: a word ends where a cluster does.
-      if (encoding_ == TextEncoding::kUtf8) {
-        std::size_t end = at_;
-        while (end < word.end) end += CharacterLength(text_, end, lineEnd_, encoding_);
-        word.end = end;
+      if (IsAscii(at_)) {
+        const AsciiToken token = tokens_.TokenAt(at_);
+        word.end = ClusterEnd(token.end);
+        word.link = token.link;
+      }
+      // Latin letters beyond ASCII are letters of the word they stand in:
+      // "café", "naïve" and "Émile" are one word each, as are the ASCII
+      // letters after such a letter.
+      while (encoding_ == TextEncoding::kUtf8 && !word.link && word.end < limit_) {
+        const Character next = CharacterAt(text_, word.end, lineEnd_, encoding_);
+        if (next.kind != CharacterKind::AsciiWord) break;
+        if (IsAscii(word.end)) {
+          if (IsAscii(word.end - 1)) break;  // the token reader ended a word there
+          const AsciiToken token = tokens_.TokenAt(word.end);
+          if (token.link) break;
+          word.end = ClusterEnd(token.end);
+        } else {
+          word.end += next.length;
+        }
       }
     } else if (first.kind != CharacterKind::Punctuation) {
       while (word.end < limit_) {
@@ -107,6 +117,17 @@ class WordReader {
     }
     at_ = word.end;
     return word;
+  }
+
+  bool IsAscii(std::size_t at) const { return static_cast<unsigned char>(text_[at]) < 0x80; }
+
+  // Where the cluster that holds the end of a token ends: a mark that joins
+  // the token's last letter (e + U+0301) belongs to it.
+  std::size_t ClusterEnd(std::size_t tokenEnd) const {
+    if (encoding_ != TextEncoding::kUtf8) return tokenEnd;
+    std::size_t end = at_;
+    while (end < tokenEnd) end += CharacterLength(text_, end, lineEnd_, encoding_);
+    return end;
   }
 
   // The word that holds the character at `at`, which lies before limit.
@@ -189,6 +210,10 @@ CharacterKind KindOfCodePoint(char32_t codePoint) {
   if (InRange(code, 0x30a0, 0x30ff) || InRange(code, 0x31f0, 0x31ff))
     return code == 0x30fb ? CharacterKind::Punctuation : CharacterKind::Katakana;
   if (InRange(code, 0xff66, 0xff9f)) return CharacterKind::HalfWidthKatakana;
+  // Latin letters with their accents go with the ASCII ones (without × and ÷).
+  if (properties.word == unicode::WordBreak::kALetter &&
+      ((InRange(code, 0xc0, 0x24f) && code != 0xd7 && code != 0xf7) || InRange(code, 0x1e00, 0x1eff)))
+    return CharacterKind::AsciiWord;
   if (properties.word == unicode::WordBreak::kALetter || properties.word == unicode::WordBreak::kNumeric ||
       properties.word == unicode::WordBreak::kHebrewLetter)
     return CharacterKind::FullWidthAlphanumeric;
