@@ -88,8 +88,12 @@ if [ ! -f "$fonts/Symbola_hint.ttf" ]; then
   mkdir -p "$fonts"
   download=$(mktemp -d)
   chmod 777 "$download"
-  if (cd "$download" && apt-get download -qq fonts-symbola >/dev/null 2>&1) &&
-    dpkg-deb -x "$download"/fonts-symbola_*.deb "$download/root"; then
+  fetch_symbola() {
+    (cd "$download" && apt-get download -qq fonts-symbola >/dev/null 2>&1) &&
+      dpkg-deb -x "$download"/fonts-symbola_*.deb "$download/root"
+  }
+  # A machine that had every tool may have no package lists yet.
+  if fetch_symbola || { as_root apt-get update -qq >/dev/null 2>&1 && fetch_symbola; }; then
     find "$download/root" -name 'Symbola_hint.ttf' -exec cp {} "$fonts/" \;
   fi
   rm -rf "$download"
