@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/reading_units.h"
 #include "core/shift_jis.h"
 #include "core/text_search.h"
+#include "core/utf8_characters.h"
+#include "core/utf8_search.h"
 #include "win/uia/com_values.h"
 #include "win/uia/element_provider.h"
 #include "win/uia/system_functions.h"
@@ -162,9 +165,16 @@ HRESULT TextRangeProvider::FindText(BSTR text, BOOL backward, BOOL ignoreCase, I
     AccessibleText& box = Validated();
     // Searched in the text's own bytes, so nothing of the day is copied.
     std::string needle;
-    if (!CodePageNeedle(std::wstring_view(text, length(text)), needle)) return S_OK;
-    const auto at = trinoke::FindCharacters(box.AccessibleBytes(), box.AccessibleLines(), span_.start, span_.end,
-                                            needle, backward != FALSE, ignoreCase != FALSE);
+    std::optional<trinoke::TextRange> at;
+    if (box.AccessibleEncoding() == trinoke::TextEncoding::kUtf8) {
+      trinoke::AppendUtf8Of(std::u16string_view(reinterpret_cast<const char16_t*>(text), length(text)), needle);
+      at = trinoke::FindUtf8(box.AccessibleBytes(), box.AccessibleLines(), span_.start, span_.end, needle,
+                             backward != FALSE, ignoreCase != FALSE);
+    } else {
+      if (!CodePageNeedle(std::wstring_view(text, length(text)), needle)) return S_OK;
+      at = trinoke::FindCharacters(box.AccessibleBytes(), box.AccessibleLines(), span_.start, span_.end, needle,
+                                   backward != FALSE, ignoreCase != FALSE);
+    }
     if (at) *found = new TextRangeProvider(*element_, {at->start, at->end});
     return S_OK;
   });
