@@ -239,6 +239,14 @@ class FaultSweepTest : public DiaryTest {
     }
   }
 
+  // A box of a UTF-8 or UTF-16 day makes its code page form the first time
+  // an ANSI message reads it and keeps it until its text changes: the heap
+  // is weighed with every box read, so such a form is not taken for memory
+  // that did not come back.
+  static void ReadEveryBox(const TZandrekform& form) {
+    for (const win::TMemo* memo : {form.Memo1, form.Memo2, form.Memo3}) static_cast<void>(memo->Text());
+  }
+
   bool forward_ = false;
   std::map<std::string, Day> days_;
 };
@@ -496,7 +504,8 @@ TEST_F(FaultSweepTest, EveryFailureWhileTheUserFocusesDragsAndCopiesLeavesTheBox
   // The copies the clipboard holds are the process's memory under Wine, and
   // Wine's clipboard keeps some 2 KB more at each copy read: the heap is
   // weighed with the clipboard empty, against the heap before each point.
-  const auto heapOfTheProgram = [] {
+  const auto heapOfTheProgram = [&form] {
+    ReadEveryBox(form);
     test_support::EmptyTheClipboard();
     return test_support::BusyHeapBytes();
   };
@@ -676,6 +685,7 @@ TEST_F(FaultSweepTest, EveryFailureInAScreenReadersReadingOfATextHandsOutNothing
   ASSERT_EQ(read.find("failed"), std::string::npos) << read;
   ASSERT_EQ(boxes.Take(), std::vector<std::string>{});
   const test_support::LiveObjects live = CountLiveObjects();
+  ReadEveryBox(form);
   const std::size_t heap = test_support::BusyHeapBytes();
 
   std::string tally;
@@ -707,6 +717,7 @@ TEST_F(FaultSweepTest, EveryFailureInAScreenReadersReadingOfATextHandsOutNothing
         ExpectDaysShown(form);
         EXPECT_EQ(boxes.Take(), std::vector<std::string>{});
         EXPECT_EQ(CountLiveObjects(), live);
+        ReadEveryBox(form);
         EXPECT_LT(test_support::BusyHeapBytes(), heap + 64 * 1024);
       },
       tally);

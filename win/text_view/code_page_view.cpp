@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/kana_voicing.h"
 #include "core/shift_jis.h"
 #include "core/utf16_text.h"
 #include "core/utf8_characters.h"
@@ -15,6 +16,7 @@ void CodePageView::AppendForm(std::string_view utf8, std::string& form) {
   trinoke::AppendUtf16Of(utf8, units);
   // A character beyond the Basic Multilingual Plane is one "・".
   units.resize(trinoke::ReplaceSurrogates(units.data(), units.size()));
+  units.resize(trinoke::ComposeKanaVoicing(units.data(), units.size()));
   const std::size_t before = form.size();
   form.resize(before + 2 * units.size());
   const SystemCodePageConversion conversion;
