@@ -290,12 +290,13 @@ TEST_F(TextBoxElement, ADayInUtf8ReadsAsItsOwnCharacters) {
   const Range document = Document();
   EXPECT_TRUE(TextOf(*document) == expected);
   EXPECT_TRUE(TextOf(*document, 4) == expected.substr(0, 4));
-  // The ANSI window text is the code page's: 〜 as 81 60, "・" for the rest.
+  // The ANSI window text is the code page's: 〜 as 81 60, か゛ as the one
+  // kana が (82 AA), "・" for the rest.
   char ansi[64] = {};
   GetWindowTextA(memo_.Handle(), ansi, sizeof ansi);
   EXPECT_EQ(std::string(ansi),
             "10\x8e\x9e\x81\x60"
-            "12\x8e\x9e \x81\x45\x81\x45\x81\x45 \x82\xa9\x81\x45 \x81\x45");
+            "12\x8e\x9e \x81\x45\x81\x45\x81\x45 \x82\xaa \x81\x45");
 }
 
 TEST_F(TextBoxElement, LinesAreTheRowsTheBoxShowsAndWordsAreWhereCtrlArrowsStop) {
