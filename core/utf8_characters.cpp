@@ -2,6 +2,7 @@
 
 #include "core/grapheme_clusters.h"
 #include "core/utf16_text.h"
+#include "core/utf8_text.h"
 
 namespace trinoke {
 namespace {
@@ -16,22 +17,11 @@ bool IsLowSurrogate(char16_t unit) { return unit >= 0xdc00 && unit <= 0xdfff; }
 Utf8CodePoint CodePointAt(std::string_view text, std::size_t offset, std::size_t end) {
   const auto lead = static_cast<unsigned char>(text[offset]);
   if (lead < 0x80) return {lead, 1};
-  std::size_t length = 0;
-  unsigned char low = 0x80;
-  unsigned char high = 0xbf;
-  if (InRange(lead, 0xc2, 0xdf)) {
-    length = 2;
-  } else if (InRange(lead, 0xe0, 0xef)) {
-    length = 3;
-    if (lead == 0xe0) low = 0xa0;
-    if (lead == 0xed) high = 0x9f;
-  } else if (InRange(lead, 0xf0, 0xf4)) {
-    length = 4;
-    if (lead == 0xf0) low = 0x90;
-    if (lead == 0xf4) high = 0x8f;
-  } else {
-    return {kReplacementCharacter, 1};
-  }
+  const Utf8Sequence sequence = Utf8SequenceOf(lead);
+  const std::size_t length = sequence.length;
+  if (length == 0) return {kReplacementCharacter, 1};
+  unsigned char low = sequence.low;
+  unsigned char high = sequence.high;
   if (end - offset < length) return {kReplacementCharacter, 1};
   char32_t value = lead & (0x7f >> length);
   for (std::size_t i = 1; i < length; ++i) {

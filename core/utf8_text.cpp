@@ -8,27 +8,6 @@
 namespace trinoke {
 namespace {
 
-// What a lead byte starts: how many bytes in all (0: none, the byte is not
-// UTF-8 where a character begins), and the range of the second byte that
-// keeps the sequence from being overlong (E0, F0), a surrogate (ED) or above
-// U+10FFFF (F4).
-struct Sequence {
-  unsigned length;
-  unsigned char low;
-  unsigned char high;
-};
-
-Sequence SequenceOf(unsigned char lead) {
-  if (lead >= 0xc2 && lead <= 0xdf) return {2, 0x80, 0xbf};
-  if (lead >= 0xe0 && lead <= 0xef)
-    return {3, static_cast<unsigned char>(lead == 0xe0 ? 0xa0 : 0x80),
-            static_cast<unsigned char>(lead == 0xed ? 0x9f : 0xbf)};
-  if (lead >= 0xf0 && lead <= 0xf4)
-    return {4, static_cast<unsigned char>(lead == 0xf0 ? 0x90 : 0x80),
-            static_cast<unsigned char>(lead == 0xf4 ? 0x8f : 0xbf)};
-  return {0, 0, 0};  // a continuation byte without a lead, C0, C1 or F5-FF
-}
-
 // Japanese in UTF-8 is three bytes a character, with leads E1-EC and EE-EF
 // whose second byte may be any continuation byte: such a character is taken
 // whole without the general path, in one test of its three bytes.
@@ -86,7 +65,7 @@ void Utf8Check::Feed(std::string_view bytes) {
     position = SkipAscii(position, end);
     if (position == end) return;
     ascii_ = false;
-    const Sequence sequence = SequenceOf(*position++);
+    const Utf8Sequence sequence = Utf8SequenceOf(*position++);
     if (sequence.length == 0) {
       valid_ = false;
       return;
@@ -112,7 +91,7 @@ std::size_t DecodeUtf8(std::string_view utf8, char16_t* units) {
       ++position;
       continue;
     }
-    const Sequence sequence = SequenceOf(lead);
+    const Utf8Sequence sequence = Utf8SequenceOf(lead);
     char32_t code = lead & (0x7f >> sequence.length);
     unsigned taken = 1;
     unsigned char low = sequence.low;

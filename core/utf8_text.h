@@ -5,6 +5,27 @@
 
 namespace trinoke {
 
+// What a lead byte starts: how many bytes in all (0: none, the byte is not
+// UTF-8 where a character begins), and the range of the second byte that
+// keeps the sequence from being overlong (E0, F0), a surrogate (ED) or above
+// U+10FFFF (F4).
+struct Utf8Sequence {
+  unsigned length;
+  unsigned char low;
+  unsigned char high;
+};
+
+constexpr Utf8Sequence Utf8SequenceOf(unsigned char lead) {
+  if (lead >= 0xc2 && lead <= 0xdf) return {2, 0x80, 0xbf};
+  if (lead >= 0xe0 && lead <= 0xef)
+    return {3, static_cast<unsigned char>(lead == 0xe0 ? 0xa0 : 0x80),
+            static_cast<unsigned char>(lead == 0xed ? 0x9f : 0xbf)};
+  if (lead >= 0xf0 && lead <= 0xf4)
+    return {4, static_cast<unsigned char>(lead == 0xf0 ? 0x90 : 0x80),
+            static_cast<unsigned char>(lead == 0xf4 ? 0x8f : 0xbf)};
+  return {0, 0, 0};  // a continuation byte without a lead, C0, C1 or F5-FF
+}
+
 // Strict UTF-8, fed in pieces: no overlong forms, no surrogates, nothing
 // above U+10FFFF, no C0, C1 or F5-FF lead bytes.
 class Utf8Check {
