@@ -4,6 +4,19 @@
 # programs that link it.
 add_library(trinoke_build_settings INTERFACE)
 
+# Every target compiles its sources a batch of files at a time, as one unit
+# (a unity build): the headers of the standard library, of Windows and of
+# GoogleTest, parsed once a batch instead of once a file, were most of the
+# build's time. A file whose file-local names are also a neighbour's is
+# compiled on its own (SKIP_UNITY_BUILD_INCLUSION, beside its target). The
+# clang build (the windows-clang preset) compiles each target as one unit,
+# so two files of the program whose names clash fail there whichever batches
+# they fall into elsewhere. Visual Studio builds file by file;
+# -DCMAKE_UNITY_BUILD=OFF does too.
+if(NOT DEFINED CMAKE_UNITY_BUILD AND NOT MSVC)
+  set(CMAKE_UNITY_BUILD ON)
+endif()
+
 if(WIN32 AND NOT MSVC)
   # No folder of the machine that built it in the program: the sources and
   # the build folder are named relative to themselves.

@@ -65,7 +65,7 @@ struct TextCase {
   std::string shown;
 };
 
-const TextCase kCases[] = {
+const TextCase kTextCases[] = {
     {"Shift-JIS", kShiftJis, DayFileEncoding::kAnsi, kShiftJis},
     {"UTF-8 without a mark", kUtf8, DayFileEncoding::kUtf8, kShiftJis},
     {"UTF-8 with a mark", kUtf8Mark + kUtf8, DayFileEncoding::kUtf8, kShiftJis},
@@ -145,7 +145,7 @@ std::size_t FeedInPieces(DayFileText& text, std::string_view bytes, const Feedin
 
 TEST(DayFileText, ShowsTheSameTextInEveryEncodingHoweverTheFileIsSplit) {
   const TableConversion conversion;
-  for (const TextCase& c : kCases) {
+  for (const TextCase& c : kTextCases) {
     SCOPED_TRACE(c.name);
     for (const Feeding& feeding : kFeedings) {
       SCOPED_TRACE(feeding.name);

@@ -115,13 +115,13 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   return text;
 }
 
-struct Feeding {
+struct DiaryFeeding {
   const char* name;
   std::size_t chunkSize;  // 0: the whole file at once
   bool emptyFeedsBetween;
 };
 
-const Feeding kFeedings[] = {
+const DiaryFeeding kDiaryFeedings[] = {
     {"whole", 0, false},   {"1 byte", 1, false},  {"2 bytes", 2, false},
     {"3 bytes", 3, false}, {"7 bytes", 7, false}, {"1 byte, empty feeds between", 1, true},
 };
@@ -131,7 +131,7 @@ class DiaryTextTest : public testing::TestWithParam<DiaryCase> {};
 TEST_P(DiaryTextTest, ShowsTheDiaryLinesHoweverTheFileIsSplit) {
   const DiaryCase& diary = GetParam();
   const std::string expected = JoinLines(diary.lines);
-  for (const Feeding& feeding : kFeedings) {
+  for (const DiaryFeeding& feeding : kDiaryFeedings) {
     SCOPED_TRACE(feeding.name);
     DiaryTextBuilder builder;
     const std::string_view bytes = diary.bytes;

@@ -8,21 +8,21 @@
 namespace trinoke {
 namespace {
 
-std::vector<std::string> LinesOf(const LineIndex& index, const std::string& text) {
+std::vector<std::string> IndexedLinesOf(const LineIndex& index, const std::string& text) {
   std::vector<std::string> lines;
   for (std::size_t line = 0; line < index.Count(); ++line)
     lines.push_back(text.substr(index.Start(line), index.End(line) - index.Start(line)));
   return lines;
 }
 
-struct Case {
+struct LineCase {
   const char* name;
   std::string text;
   std::vector<std::string> lines;
 };
 
 // clang-format off
-const std::vector<Case> kCases = {
+const std::vector<LineCase> kLineCases = {
     {"empty", "", {""}},
     {"one line", "a", {"a"}},
     {"two lines", "a\r\nb", {"a", "b"}},
@@ -39,22 +39,22 @@ const std::vector<Case> kCases = {
 // clang-format on
 
 TEST(LineIndexTest, SplitsAtCrLfOnly) {
-  for (const Case& c : kCases) {
+  for (const LineCase& c : kLineCases) {
     SCOPED_TRACE(c.name);
     LineIndex index;
     index.Assign(c.text);
-    EXPECT_EQ(LinesOf(index, c.text), c.lines);
+    EXPECT_EQ(IndexedLinesOf(index, c.text), c.lines);
   }
 }
 
 TEST(LineIndexTest, ExtendingGivesTheSameLinesWhereverTheTextWasCut) {
-  for (const Case& c : kCases) {
+  for (const LineCase& c : kLineCases) {
     for (std::size_t cut = 0; cut <= c.text.size(); ++cut) {
       SCOPED_TRACE(std::string(c.name) + ", cut at " + std::to_string(cut));
       LineIndex index;
       index.Assign(c.text.substr(0, cut));
       index.Extend(c.text, cut);
-      EXPECT_EQ(LinesOf(index, c.text), c.lines);
+      EXPECT_EQ(IndexedLinesOf(index, c.text), c.lines);
     }
   }
 }

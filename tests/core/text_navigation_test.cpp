@@ -99,11 +99,11 @@ TEST(TextNavigationTest, DoubleClickSelectsAWholeAsciiToken) {
 // The stops of Ctrl+Right and Ctrl+Left along a line, from its start and
 // from its end.
 TEST(TextNavigationTest, CtrlArrowsStopAtATokensEndAndAtTheSlashesOfALink) {
-  struct Case {
+  struct StopCase {
     const char* name;
     std::string line;  // with | at each stop, Shift-JIS-free ASCII
   };
-  const std::vector<Case> cases = {
+  const std::vector<StopCase> cases = {
       {"a link", "see |https://|example.com/|path/|to/|page.html?x=1&y=2 |next"},
       {"a link ending in a slash", "|https://|example.com/ |x"},
       {"a link in brackets", "|(|https://|a.jp/|b|)"},
@@ -112,7 +112,7 @@ TEST(TextNavigationTest, CtrlArrowsStopAtATokensEndAndAtTheSlashesOfALink) {
       {"an apostrophe", "|I |don't |know|."},
       {"a path without a scheme", "|usr|/|share|/|unicode"},
   };
-  for (const Case& row : cases) {
+  for (const StopCase& row : cases) {
     SCOPED_TRACE(row.name);
     const MarkedLine line = Parse(row.line);
     std::vector<std::size_t> stops;

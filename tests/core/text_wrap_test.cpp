@@ -14,7 +14,7 @@ namespace {
 
 // A made-up proportional font: most single bytes 6 pixels, W and M 10, the
 // blank 3, double-byte characters 12; tab stops every 24 pixels.
-void MeasureFakeFont(unsigned firstCode, std::span<int> widths) {
+void MeasureFontWithWideWAndM(unsigned firstCode, std::span<int> widths) {
   for (unsigned i = 0; i < widths.size(); ++i) {
     const unsigned code = firstCode + i;
     int width = code < 256 ? 6 : 12;
@@ -24,9 +24,9 @@ void MeasureFakeFont(unsigned firstCode, std::span<int> widths) {
   }
 }
 
-CharacterWidths FakeFont() { return CharacterWidths(MeasureFakeFont, 24); }
+CharacterWidths FakeFont() { return CharacterWidths(MeasureFontWithWideWAndM, 24); }
 
-std::vector<std::string> Wrap(const std::string& line, int maxWidth) {
+std::vector<std::string> WrapLine(const std::string& line, int maxWidth) {
   CharacterWidths widths = FakeFont();
   return test::DisplayLines(line, maxWidth, widths);
 }
@@ -77,7 +77,7 @@ TEST(TextWrapTest, BreaksAfterBlanksBetweenJapaneseCharactersOrElseAtTheLastChar
   // clang-format on
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(Wrap(row.line, row.width), row.rows);
+    EXPECT_EQ(WrapLine(row.line, row.width), row.rows);
   }
 }
 
@@ -88,7 +88,7 @@ TEST(TextWrapTest, NoDisplayLineStartsInsideADoubleByteCharacter) {
   for (int width = 1; width <= 70; ++width) {
     SCOPED_TRACE(width);
     std::size_t offset = 0;
-    for (const std::string& row : Wrap(line, width)) {
+    for (const std::string& row : WrapLine(line, width)) {
       offset += row.size();
       if (offset < line.size()) {
         const std::size_t last = LastCharacterStart(line.substr(0, offset));

@@ -26,7 +26,7 @@ namespace {
 
 // One line of a test file: the code points, and after each of them (and
 // before the first) whether a boundary lies there.
-struct Case {
+struct ConformanceCase {
   int lineNumber = 0;
   std::u32string text;
   std::vector<bool> boundaries;  // text.size() + 1
@@ -35,7 +35,7 @@ struct Case {
 std::string Path(const char* name) { return std::string(TRINOKE_UNICODE_DATA) + "/auxiliary/" + name; }
 
 // The cases of the file, or a reason why there are none to read.
-bool ReadCases(const char* name, std::vector<Case>& cases, std::string& why) {
+bool ReadCases(const char* name, std::vector<ConformanceCase>& cases, std::string& why) {
   std::ifstream file(Path(name));
   if (!file) {
     why = Path(name) + " is missing: install Debian's unicode-data (scripts/ensure-tools.sh does)";
@@ -53,7 +53,7 @@ bool ReadCases(const char* name, std::vector<Case>& cases, std::string& why) {
     ++number;
     line = line.substr(0, line.find('#'));
     std::istringstream fields(line);
-    Case one;
+    ConformanceCase one;
     one.lineNumber = number;
     std::string field;
     while (fields >> field) {
@@ -69,7 +69,7 @@ bool ReadCases(const char* name, std::vector<Case>& cases, std::string& why) {
   return true;
 }
 
-std::string Describe(const Case& one, const std::vector<bool>& got) {
+std::string Describe(const ConformanceCase& one, const std::vector<bool>& got) {
   std::string out = "line " + std::to_string(one.lineNumber) + ":";
   for (std::size_t i = 0; i <= one.text.size(); ++i) {
     out += got[i] ? " \xC3\xB7" : " \xC3\x97";
@@ -88,14 +88,14 @@ std::string Describe(const Case& one, const std::vector<bool>& got) {
 void RunConformance(const char* name, const std::function<std::vector<bool>(const std::u32string&)>& boundaries,
                     const std::vector<std::string>& tailorings,
                     const std::function<std::string(const std::u32string&)>& tailoring) {
-  std::vector<Case> cases;
+  std::vector<ConformanceCase> cases;
   std::string why;
   if (!ReadCases(name, cases, why)) GTEST_SKIP() << why;
   ASSERT_GT(cases.size(), 100u);
   int passed = 0;
   std::map<std::string, int> skipped;
   for (const std::string& tailored : tailorings) skipped[tailored] = 0;
-  for (const Case& one : cases) {
+  for (const ConformanceCase& one : cases) {
     if (const std::string tailored = tailoring(one.text); !tailored.empty()) {
       ASSERT_TRUE(skipped.contains(tailored)) << tailored;
       ++skipped[tailored];
@@ -127,7 +127,7 @@ TEST(UnicodeConformanceTest, GraphemeClusterBoundaries) {
 
 constexpr const char* kJapaneseRuns = "runs of hiragana and of kanji are one word";
 constexpr const char* kQuotes = "quotation marks open and close";
-constexpr const char* kUnits = "units and signs stay with their number";
+constexpr const char* kConformanceUnits = "units and signs stay with their number";
 constexpr const char* kEllipsis = "an ellipsis may start a row";
 constexpr const char* kQueries = "queries break after & and =";
 
@@ -153,7 +153,7 @@ TEST(UnicodeConformanceTest, LineBreakOpportunities) {
           boundaries.push_back(opportunity != LineBreakOpportunity::kNone);
         return boundaries;
       },
-      {kQuotes, kUnits, kEllipsis, kQueries},
+      {kQuotes, kConformanceUnits, kEllipsis, kQueries},
       [](const std::u32string& text) -> std::string {
         const std::vector<LineBreakTailoring> tailorings = LineBreakTailoringsFor(text);
         if (tailorings.empty()) return "";
@@ -161,7 +161,7 @@ TEST(UnicodeConformanceTest, LineBreakOpportunities) {
           case LineBreakTailoring::kQuotationMarksOpenAndClose:
             return kQuotes;
           case LineBreakTailoring::kUnitsAndSignsStayWithTheirNumber:
-            return kUnits;
+            return kConformanceUnits;
           case LineBreakTailoring::kEllipsisMayStartARow:
             return kEllipsis;
           case LineBreakTailoring::kQueriesBreakAfterAmpersandAndEquals:

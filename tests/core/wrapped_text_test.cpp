@@ -12,7 +12,7 @@
 namespace trinoke {
 namespace {
 
-void MeasureFakeFont(unsigned firstCode, std::span<int> widths) {
+void MeasureHalfWidthAsciiFont(unsigned firstCode, std::span<int> widths) {
   for (unsigned i = 0; i < widths.size(); ++i) {
     const unsigned code = firstCode + i;
     widths[i] = code < 256 ? (code == ' ' ? 3 : 6) : 12;
@@ -32,7 +32,7 @@ struct FlatRow {
 };
 
 std::vector<FlatRow> FlatLayout(const std::string& text) {
-  CharacterWidths widths(MeasureFakeFont, 24);
+  CharacterWidths widths(MeasureHalfWidthAsciiFont, 24);
   LineIndex lines;
   lines.Assign(text);
   std::vector<FlatRow> rows;
@@ -55,7 +55,7 @@ class WrappedTextTest : public testing::Test {
     wrapped_.SetLayout(&widths_, kWrapWidth, kAverageWidth);
   }
 
-  CharacterWidths widths_{MeasureFakeFont, 24};
+  CharacterWidths widths_{MeasureHalfWidthAsciiFont, 24};
   WrappedText wrapped_;
 };
 

@@ -6,12 +6,13 @@
 
 namespace win {
 namespace {
-constexpr char kClassName[] = "TrinokeToolButton";
+constexpr char kToolButtonClassName[] = "TrinokeToolButton";
 }
 
 TSpeedButton::TSpeedButton(ControlParent& owner, const ControlDefinition& definition) : TControl(owner, definition) {
-  RegisterOwnClass(kClassName, 0, nullptr, nullptr);
-  CreateOwnClassWindow(kClassName, 0, WS_CHILD | WS_VISIBLE, DefinedBounds(), owner.Handle(), definition.text);
+  RegisterOwnClass(kToolButtonClassName, 0, nullptr, nullptr);
+  CreateOwnClassWindow(kToolButtonClassName, 0, WS_CHILD | WS_VISIBLE, DefinedBounds(), owner.Handle(),
+                       definition.text);
 }
 
 void TSpeedButton::Click() {
