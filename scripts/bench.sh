@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 "$root/scripts/ensure-tools.sh"
-cmake --preset native >/dev/null
+"$root/scripts/configure-preset.sh" native
 cmake --build --preset native -j "$(nproc 2>/dev/null || echo 2)" --target diary_text_bench line_breaking_bench
 
 echo "== Reading a day file: the reader against a memchr scan plus a memcpy"
@@ -20,7 +20,7 @@ echo "== Laying out display lines: a whole text row by row, in a 528-pixel box"
 
 # The Windows benchmarks: the real main window in-process and the real exe,
 # under Wine in a prefix of their own, on a private screen.
-cmake --preset windows >/dev/null
+"$root/scripts/configure-preset.sh" windows
 cmake --build --preset windows -j "$(nproc 2>/dev/null || echo 2)" \
   --target refresh_bench refresh_bench_system_edit huge_text_bench huge_text_bench_system_edit largest_days_bench \
   scroll_bench scroll_bench_system_edit uia_range_bench startup_launcher minimal_window Zandrek

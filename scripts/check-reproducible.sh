@@ -34,12 +34,19 @@ trap 'rm -rf "$work"' EXIT
 # The two builds run side by side, each on half the processors.
 jobs=$((($(nproc 2>/dev/null || echo 2) + 1) / 2))
 
+# The clean build is made with the generator of the build it is compared
+# with (the presets' Ninja); two clean builds, with CMake's default.
+generator=()
+if [ -n "$own_build" ]; then
+  generator=(-G "$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' "$own_build/CMakeCache.txt")")
+fi
+
 build() {
   local source=$1 build=$2
   mkdir -p "$source"
   # The committed files as they stand in the work tree, without the history.
   (cd "$root" && git ls-files -z | tar --null --ignore-failed-read -T - -cf -) | tar -xf - -C "$source"
-  cmake -S "$source" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE="$build_type" \
+  cmake -S "$source" -B "$build" "${generator[@]}" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE="$build_type" \
     -DTRINOKE_BUILD_TESTS=OFF -DTRINOKE_WARNINGS_AS_ERRORS=ON >"$build.log" 2>&1 || { cat "$build.log"; exit 1; }
   nice -n 10 cmake --build "$build" -j "$jobs" --target Zandrek >>"$build.log" 2>&1 || { cat "$build.log"; exit 1; }
   (cd "$build" && SOURCE_DATE_EPOCH=$epoch cpack -G ZIP >>"$build.log" 2>&1) || { cat "$build.log"; exit 1; }

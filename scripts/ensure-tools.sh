@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing Trinoke on Linux needs, when missing:
-# the mingw-w64 cross compilers, Wine, Xvfb, the Japanese fonts, the
-# ja_JP.UTF-8 locale (Wine takes its code page from it), GoogleTest's
+# CMake and Ninja, the mingw-w64 cross compilers, Wine, Xvfb, the Japanese
+# fonts, the ja_JP.UTF-8 locale (Wine takes its code page from it), GoogleTest's
 # sources, the style checks' clang-format and clang-tidy, and the Unicode
 # Character Database (unicode-data), whose conformance tests the core's
 # tests run. The package names are those of both Debian 12 and Debian 13.
@@ -24,6 +24,7 @@ have_versioned_cmd() {
 }
 
 have_cmd cmake || need+=(cmake)
+have_cmd ninja || need+=(ninja-build)
 have_cmd g++ || need+=(g++)
 have_cmd clang++ || need+=(clang)
 have_versioned_cmd clang-format || need+=(clang-format)

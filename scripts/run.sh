@@ -7,7 +7,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 "$root/scripts/ensure-tools.sh"
 
-cmake --preset windows >/dev/null
+"$root/scripts/configure-preset.sh" windows
 cmake --build --preset windows -j "$(nproc 2>/dev/null || echo 2)" --target Zandrek
 
 demo="$root/build/demo"
