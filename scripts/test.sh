@@ -11,24 +11,32 @@ cd "$root"
 "$root/scripts/ensure-tools.sh"
 
 jobs=$(nproc 2>/dev/null || echo 2)
+mkdir -p "$root/build"
 # The second platform: Debian 13 and its Wine 10, in a root made once from
 # this machine's Debian mirror and made again only when its recipe changed.
 # Making it waits on the network and the disk more than on the processors:
 # it goes on while the builds run.
 "$root/scripts/debian13-root.sh" "$root/build/debian13" &
 making_root=$!
-cmake --preset native >/dev/null
+# The second compiler: the program built with clang, warnings as errors. No
+# test runs its build, so it is made at a low priority with what the other
+# builds and the tests leave of the processors; the run fails when it fails.
+{
+  "$root/scripts/configure-preset.sh" windows-clang &&
+    nice -n 10 cmake --build --preset windows-clang -j "$jobs"
+} >"$root/build/windows-clang.log" 2>&1 &
+clang_build=$!
+# A build that fails leaves none of them running behind it.
+trap wait EXIT
+"$root/scripts/configure-preset.sh" native
 cmake --build --preset native -j "$jobs"
-cmake --preset sanitize >/dev/null
+"$root/scripts/configure-preset.sh" sanitize
 cmake --build --preset sanitize -j "$jobs"
-cmake --preset windows >/dev/null
+"$root/scripts/configure-preset.sh" windows
 cmake --build --preset windows -j "$jobs"
-# The second compiler: the program built with clang, warnings as errors.
-cmake --preset windows-clang >/dev/null
-cmake --build --preset windows-clang -j "$jobs"
 
 wait $making_root
-echo "scripts/test.sh: built in $SECONDS s on $jobs processors"
+echo "scripts/test.sh: built in $SECONDS s on $jobs processors (the clang build goes on beside the tests)"
 
 # Fresh, private Wine prefixes for this run, each Wine on a screen of its own.
 export TRINOKE_ROOT="$root"
@@ -38,6 +46,7 @@ source "$root/scripts/wine-env.sh"
 stop() {
   "$root/scripts/debian13-run.sh" wineserver -k >/dev/null 2>&1 || true
   trinoke_stop_display
+  wait
   echo "scripts/test.sh: $SECONDS s in all on $jobs processors"
 }
 trap stop EXIT
@@ -64,4 +73,11 @@ subdirs("$root/build/sanitize")
 subdirs("$root/build/windows")
 subdirs("$root/build/wine10")
 CTEST
-ctest --test-dir "$root/build/all" --output-on-failure -j "$jobs" "$@"
+status=0
+ctest --test-dir "$root/build/all" --output-on-failure -j "$jobs" "$@" || status=$?
+if ! wait $clang_build; then
+  tail -n 40 "$root/build/windows-clang.log"
+  echo "scripts/test.sh: the clang build of the program failed (build/windows-clang.log)"
+  status=1
+fi
+exit $status

@@ -14,10 +14,13 @@ import os
 import sys
 
 SUFFIX = "_wine10"
-# The twins keep the locks of their originals and add the second prefix's:
-# the two Wines run the same test programs from the same folders, and the
-# main window's tests keep a settings file beside their program, so a Wine
-# test never runs beside a test of the other Wine.
+# The twins keep the locks of their originals, and a twin whose original
+# holds the first prefix holds the second's too: the two Wines run the same
+# test programs from the same folders, and the main window's tests keep a
+# settings file beside their program, so a Wine test never runs beside a
+# test of the other Wine. (The reproducibility check holds neither: it runs
+# no Wine, and its twin builds in the Debian 13 root.)
+FIRST_PREFIX = "wine_prefix"
 SECOND_PREFIX = "wine10_prefix"
 
 
@@ -46,7 +49,9 @@ def twins(tests):
         lines.append("add_test(%s %s)" % (quoted(name), " ".join(quoted(part) for part in test["command"])))
         properties.pop("_BACKTRACE_TRIPLES", None)
         locks = properties.get("RESOURCE_LOCK", [])
-        properties["RESOURCE_LOCK"] = locks + ([SECOND_PREFIX] if SECOND_PREFIX not in locks else [])
+        if FIRST_PREFIX in locks and SECOND_PREFIX not in locks:
+            locks = locks + [SECOND_PREFIX]
+        properties["RESOURCE_LOCK"] = locks
         properties["LABELS"] = properties.get("LABELS", []) + ["wine10"]
         properties["ENVIRONMENT"] = properties.get("ENVIRONMENT", []) + ["TRINOKE_WINE=10"]
         settings = " ".join("%s %s" % (key, cmake_value(value)) for key, value in sorted(properties.items()))
