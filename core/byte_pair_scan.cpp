@@ -116,7 +116,10 @@ std::size_t PreviousIn(std::string_view text, std::size_t first, std::size_t fro
 constexpr std::size_t kAlone = std::size_t{1} << 20;
 constexpr unsigned kMostThreads = 4;
 
-unsigned Threads() { return std::min(std::max(std::thread::hardware_concurrency(), 1u), kMostThreads); }
+unsigned Threads() {
+  static const unsigned threads = std::min(std::max(std::thread::hardware_concurrency(), 1u), kMostThreads);
+  return threads;
+}
 
 // Scans the parts of a round, part 0 on the calling thread: found[part] is
 // what scan(part) finds, kNoPair for none.

@@ -331,8 +331,8 @@ const UnitTally::Checkpoint& Checkpoint(std::string_view text, const LineIndex& 
   if (points.size() > index) return points[index];
   const std::size_t known = points.size() - 1;
   const std::size_t missing = index - known;
-  const unsigned threads =
-      missing < kBlocksForOneThread ? 1 : std::min(std::max(std::thread::hardware_concurrency(), 1u), kMostThreads);
+  static const unsigned processors = std::min(std::max(std::thread::hardware_concurrency(), 1u), kMostThreads);
+  const unsigned threads = missing < kBlocksForOneThread ? 1 : processors;
   // Runs of blocks, from checkpoints found by a look around their block's
   // boundary.
   const std::size_t share = (missing + threads - 1) / threads;
