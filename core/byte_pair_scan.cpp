@@ -109,15 +109,15 @@ std::size_t PreviousIn(std::string_view text, std::size_t first, std::size_t fro
 }
 
 // Starts scanned on the calling thread alone; a longer scan goes on in
-// rounds shared among up to kMostThreads, each round twice the last, so a
+// rounds shared among up to kMostScanThreads, each round twice the last, so a
 // pair found at some distance costs a few times what lies before it, and a
 // text without it is read at the speed of several processors rather than
 // of one.
 constexpr std::size_t kAlone = std::size_t{1} << 20;
-constexpr unsigned kMostThreads = 4;
+constexpr unsigned kMostScanThreads = 4;
 
 unsigned Threads() {
-  static const unsigned threads = std::min(std::max(std::thread::hardware_concurrency(), 1u), kMostThreads);
+  static const unsigned threads = std::min(std::max(std::thread::hardware_concurrency(), 1u), kMostScanThreads);
   return threads;
 }
 

@@ -22,14 +22,14 @@
 namespace trinoke {
 namespace {
 
-constexpr std::size_t kBlock = 64;
+constexpr std::size_t kWordBlock = 64;
 // Bytes of a block read: the block, the next byte (a double-byte
 // character's trail, an LF after a CR) and the two after it (a CR LF after
 // a lead byte), rounded up to whole vectors.
-constexpr std::size_t kRead = kBlock + 16;
+constexpr std::size_t kRead = kWordBlock + 16;
 
-constexpr std::uint64_t kEven = 0x5555555555555555u;
-constexpr std::uint64_t kOdd = ~kEven;
+constexpr std::uint64_t kEvenBytes = 0x5555555555555555u;
+constexpr std::uint64_t kOddBytes = ~kEvenBytes;
 
 // One bit a byte of a block of 64: what the byte is, and what kind of
 // character it starts read as a single byte and, with the byte after it,
@@ -119,7 +119,7 @@ ClassesOf(const char* bytes) {
 #else
 ByteClasses ClassesOf(const char* bytes) {
   ByteClasses classes;
-  for (std::size_t i = 0; i < kBlock; ++i) {
+  for (std::size_t i = 0; i < kWordBlock; ++i) {
     const auto first = static_cast<unsigned char>(bytes[i]);
     const auto second = static_cast<unsigned char>(bytes[i + 1]);
     const std::uint64_t bit = std::uint64_t{1} << i;
@@ -182,7 +182,7 @@ Count(std::string_view text, std::size_t from, std::size_t to, bool fromStartsWo
   std::size_t lastUnit = from;  // the last word or piece counted
   Carry carry;
   alignas(16) char copy[kRead + 16];
-  for (std::size_t block = from / kBlock * kBlock; block < to; block += kBlock) {
+  for (std::size_t block = from / kWordBlock * kWordBlock; block < to; block += kWordBlock) {
     const char* bytes = text.data() + block;
     if (size - block < kRead) {
       // Past the end of the text: bytes that are nothing.
@@ -192,14 +192,14 @@ Count(std::string_view text, std::size_t from, std::size_t to, bool fromStartsWo
     }
     const ByteClasses classes = ClassesOf(bytes);
     const std::uint64_t fromOn = block < from ? ~std::uint64_t{0} << (from - block) : ~std::uint64_t{0};
-    const std::uint64_t beforeTo = to - block < kBlock ? (std::uint64_t{1} << (to - block)) - 1 : ~std::uint64_t{0};
+    const std::uint64_t beforeTo = to - block < kWordBlock ? (std::uint64_t{1} << (to - block)) - 1 : ~std::uint64_t{0};
 
     // The CRs of CR LFs, and where a CR LF comes next.
     std::uint64_t lineBreaks = classes.cr & (classes.lf >> 1);
-    if (bytes[kBlock] == '\n') lineBreaks |= classes.cr & (std::uint64_t{1} << 63);
+    if (bytes[kWordBlock] == '\n') lineBreaks |= classes.cr & (std::uint64_t{1} << 63);
     lineBreaks &= fromOn;
     std::uint64_t beforeBreak = lineBreaks >> 1;
-    if (bytes[kBlock] == '\r' && bytes[kBlock + 1] == '\n') beforeBreak |= std::uint64_t{1} << 63;
+    if (bytes[kWordBlock] == '\r' && bytes[kWordBlock + 1] == '\n') beforeBreak |= std::uint64_t{1} << 63;
     const std::uint64_t lineFeeds = (lineBreaks << 1) | carry.lineFeed;
 
     // Characters: in a run of lead bytes every other byte starts one,
@@ -207,10 +207,10 @@ Count(std::string_view text, std::size_t from, std::size_t to, bool fromStartsWo
     // unless a CR LF or the end of the text comes after it.
     const std::uint64_t lead = classes.lead & fromOn & ~carry.trail;
     const std::uint64_t runStarts = lead & ~(lead << 1);
-    const std::uint64_t evenRuns = lead & ~(lead + (runStarts & kEven));
-    const std::uint64_t leadStarts = (evenRuns & kEven) | (lead & ~evenRuns & kOdd);
+    const std::uint64_t evenRuns = lead & ~(lead + (runStarts & kEvenBytes));
+    const std::uint64_t leadStarts = (evenRuns & kEvenBytes) | (lead & ~evenRuns & kOddBytes);
     std::uint64_t doubles = leadStarts & ~beforeBreak;
-    if (size - block <= kBlock) doubles &= ~(std::uint64_t{1} << (size - 1 - block));
+    if (size - block <= kWordBlock) doubles &= ~(std::uint64_t{1} << (size - 1 - block));
     const std::uint64_t trails = (doubles << 1) | carry.trail;
     const std::uint64_t starts = ~trails & ~lineFeeds & fromOn;
     const std::uint64_t singles = starts & ~doubles;
