@@ -109,11 +109,12 @@ std::size_t PreviousIn(std::string_view text, std::size_t first, std::size_t fro
 }
 
 // Starts scanned on the calling thread alone; a longer scan goes on in
-// rounds shared among up to kMostScanThreads, each round twice the last, so a
-// pair found at some distance costs a few times what lies before it, and a
-// text without it is read at the speed of several processors rather than
-// of one.
-constexpr std::size_t kAlone = std::size_t{1} << 20;
+// rounds shared among up to kMostScanThreads, each part of a round as long
+// as all that was scanned before it, so a pair found at some distance costs
+// a few times what lies before it, a text without it is read at the speed
+// of several processors rather than of one, and a whole day takes two
+// rounds (a thread is slow to start under some systems: 2 ms under Wine).
+constexpr std::size_t kAlone = std::size_t{16} << 20;
 constexpr unsigned kMostScanThreads = 4;
 
 unsigned Threads() {
@@ -145,10 +146,10 @@ void ScanParts(unsigned parts, std::vector<std::size_t>& found, const Scan& scan
 std::size_t NextPairStart(std::string_view text, std::size_t from, std::size_t last, const BytePair& pair) {
   if (from > last) return kNoPair;
   const unsigned threads = Threads();
-  std::size_t share = kAlone;
   std::vector<std::size_t> found;
   for (std::size_t start = from;;) {
     const unsigned parts = start == from ? 1 : threads;
+    const std::size_t share = start == from ? kAlone : start - from;
     ScanParts(parts, found, [&](unsigned part) {
       const std::size_t begin = start + part * share;
       if (begin > last || begin < start) return kNoPair;
@@ -158,18 +159,17 @@ std::size_t NextPairStart(std::string_view text, std::size_t from, std::size_t l
       if (at != kNoPair) return at;
     if (last - start < parts * share) return kNoPair;
     start += parts * share;
-    if (parts > 1) share *= 2;
   }
 }
 
 std::size_t PreviousPairStart(std::string_view text, std::size_t first, std::size_t from, const BytePair& pair) {
   if (from < first) return kNoPair;
   const unsigned threads = Threads();
-  std::size_t share = kAlone;
   std::vector<std::size_t> found;
   for (std::size_t end = from;;) {
     // Part p scans the share that ends p shares below end.
     const unsigned parts = end == from ? 1 : threads;
+    const std::size_t share = end == from ? kAlone : from - end;
     ScanParts(parts, found, [&](unsigned part) {
       if (end - first < part * share) return kNoPair;
       const std::size_t top = end - part * share;
@@ -179,7 +179,6 @@ std::size_t PreviousPairStart(std::string_view text, std::size_t first, std::siz
       if (at != kNoPair) return at;
     if (end - first < parts * share) return kNoPair;
     end -= parts * share;
-    if (parts > 1) share *= 2;
   }
 }
 

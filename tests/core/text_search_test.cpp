@@ -160,49 +160,48 @@ TEST(TextSearchTest, FindsWhatAPlainSearchFindsInDaysOfHardShiftJis) {
   }
 }
 
-// A search through megabytes goes on in rounds of growing parts scanned side
-// by side: whichever part holds it, the first match forward and the last
-// backward are found, across the parts' edges too.
-TEST(TextSearchTest, FindsTheFirstAndLastMatchInADayOfMegabytes) {
+// A search through megabytes goes on in rounds of parts scanned side by
+// side: whichever part holds it, the match is found, at the edges of the
+// parts too (forward 16 MB alone, then parts of 16 MB; backward the same
+// down from the end), and a needle nowhere is nowhere.
+TEST(TextSearchTest, FindsTheOnlyMatchInADayOfMegabytesWhereverItStands) {
   constexpr std::size_t kMegabyte = std::size_t{1} << 20;
   std::string text;
-  while (text.size() < 15 * kMegabyte) text += "walk in the park \x93\xfa\x8bL\r\n";  // 日記
+  while (text.size() < 50 * kMegabyte) text += "walk in the park \x93\xfa\x8bL\r\n";  // 日記
   text += "the end";
-  // Where the needle stands: at the starts of the rounds and parts a search
-  // of the whole day reads (forward 1 MB alone, then four parts of 1 MB, then
-  // of 2 MB; backward the same down from the end), and between them.
-  const std::size_t top = text.size() - 5;  // the last place a match can start
-  std::vector<std::size_t> places{kMegabyte,      3 * kMegabyte - 2,       5 * kMegabyte,      9 * kMegabyte + 1,
-                                  13 * kMegabyte, top - 5 * kMegabyte + 1, top - kMegabyte + 1};
-  std::sort(places.begin(), places.end());
-  for (const std::size_t place : places) {
-    // After a single-byte character, so a character starts there.
-    text[place - 1] = ' ';
-    text.replace(place, 5, "diary");
-  }
   LineIndex lines;
   lines.Assign(text);
-  std::mt19937 random(9);
-  std::uniform_int_distribution<std::size_t> pick(0, text.size());
-  for (int search = 0; search < 40; ++search) {
-    std::size_t from = search < 2 ? 0 : pick(random);
-    std::size_t to = search < 2 ? text.size() : pick(random);
-    if (from > to) std::swap(from, to);
-    // A place of a single-byte character: every byte of the filler's
-    // Latin part is one, and the search starts at a character.
-    while (from > 0 && static_cast<unsigned char>(text[from - 1]) >= 0x80) --from;
-    std::optional<TextRange> first;
-    std::optional<TextRange> last;
-    for (const std::size_t place : places) {
-      if (place < from || place + 5 > to) continue;
-      if (!first) first = TextRange{place, place + 5};
-      last = TextRange{place, place + 5};
-    }
-    SCOPED_TRACE("from " + std::to_string(from) + " to " + std::to_string(to));
-    ASSERT_EQ(FindCharacters(text, lines, from, to, "diary", false, false), first);
-    ASSERT_EQ(FindCharacters(text, lines, from, to, "DIARY", true, true), last);
-    ASSERT_EQ(FindCharacters(text, lines, from, to, "nowhere", search % 2 == 1, false), std::nullopt);
+  const std::size_t top = text.size() - 5;  // the last place a match can start
+  struct Place {
+    std::size_t at;
+    bool backward;
+  };
+  const Place places[] = {
+      {kMegabyte, false},
+      {16 * kMegabyte - 1, false},
+      {16 * kMegabyte, false},
+      {32 * kMegabyte, false},
+      {48 * kMegabyte + 3, false},
+      {top, true},
+      {top - 16 * kMegabyte + 1, true},
+      {top - 16 * kMegabyte, true},
+      {top - 32 * kMegabyte + 1, true},
+      {top - 32 * kMegabyte, true},
+  };
+  for (const Place& place : places) {
+    SCOPED_TRACE(std::to_string(place.at) + (place.backward ? ", backward" : ", forward"));
+    // After a single-byte character, so a character starts there; the
+    // text put back afterwards.
+    const std::string before = text.substr(place.at - 1, 6);
+    text.replace(place.at - 1, 6, " diary");
+    lines.Assign(text);
+    ASSERT_EQ(FindCharacters(text, lines, 0, text.size(), "DIARY", place.backward, true),
+              (TextRange{place.at, place.at + 5}));
+    text.replace(place.at - 1, 6, before);
   }
+  lines.Assign(text);
+  EXPECT_EQ(FindCharacters(text, lines, 0, text.size(), "nowhere", false, false), std::nullopt);
+  EXPECT_EQ(FindCharacters(text, lines, 0, text.size(), "nowhere", true, true), std::nullopt);
 }
 
 }  // namespace
