@@ -1,6 +1,9 @@
 #include "core/byte_pair_scan.h"
 
+#include <algorithm>
 #include <bit>
+#include <thread>
+#include <vector>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -60,9 +63,7 @@ class Sixteen {
 };
 #endif
 
-}  // namespace
-
-std::size_t NextPairStart(std::string_view text, std::size_t from, std::size_t last, const BytePair& pair) {
+std::size_t NextIn(std::string_view text, std::size_t from, std::size_t last, const BytePair& pair) {
   std::size_t start = from;
 #ifdef TRINOKE_SSE2
   const Sixteen sixteen(pair);
@@ -82,7 +83,7 @@ std::size_t NextPairStart(std::string_view text, std::size_t from, std::size_t l
   return kNoPair;
 }
 
-std::size_t PreviousPairStart(std::string_view text, std::size_t first, std::size_t from, const BytePair& pair) {
+std::size_t PreviousIn(std::string_view text, std::size_t first, std::size_t from, const BytePair& pair) {
   std::size_t start = from;  // the starts above it are all read
   if (start < first) return kNoPair;
 #ifdef TRINOKE_SSE2
@@ -104,6 +105,80 @@ std::size_t PreviousPairStart(std::string_view text, std::size_t first, std::siz
   for (;; --start) {
     if (Holds(text, start, pair)) return start;
     if (start == first) return kNoPair;
+  }
+}
+
+// Starts scanned on the calling thread alone; a longer scan goes on in
+// rounds shared among up to kMostScanThreads, each part of a round as long
+// as all that was scanned before it, so a pair found at some distance costs
+// a few times what lies before it, a text without it is read at the speed
+// of several processors rather than of one, and a whole day takes two
+// rounds (a thread is slow to start under some systems: 2 ms under Wine).
+constexpr std::size_t kAlone = std::size_t{16} << 20;
+constexpr unsigned kMostScanThreads = 4;
+
+unsigned Threads() {
+  static const unsigned threads = std::min(std::max(std::thread::hardware_concurrency(), 1u), kMostScanThreads);
+  return threads;
+}
+
+// Scans the parts of a round, part 0 on the calling thread: found[part] is
+// what scan(part) finds, kNoPair for none.
+template <class Scan>
+void ScanParts(unsigned parts, std::vector<std::size_t>& found, const Scan& scan) {
+  found.assign(parts, kNoPair);
+  std::vector<std::thread> helpers;
+  unsigned part = 1;
+  for (; part < parts; ++part) {
+    try {
+      helpers.emplace_back([&found, &scan, part] { found[part] = scan(part); });
+    } catch (...) {
+      break;  // no thread to be had: the rest here
+    }
+  }
+  found[0] = scan(0);
+  for (; part < parts; ++part) found[part] = scan(part);
+  for (std::thread& helper : helpers) helper.join();
+}
+
+}  // namespace
+
+std::size_t NextPairStart(std::string_view text, std::size_t from, std::size_t last, const BytePair& pair) {
+  if (from > last) return kNoPair;
+  const unsigned threads = Threads();
+  std::vector<std::size_t> found;
+  for (std::size_t start = from;;) {
+    const unsigned parts = start == from ? 1 : threads;
+    const std::size_t share = start == from ? kAlone : start - from;
+    ScanParts(parts, found, [&](unsigned part) {
+      const std::size_t begin = start + part * share;
+      if (begin > last || begin < start) return kNoPair;
+      return NextIn(text, begin, std::min(last, begin + share - 1), pair);
+    });
+    for (const std::size_t at : found)
+      if (at != kNoPair) return at;
+    if (last - start < parts * share) return kNoPair;
+    start += parts * share;
+  }
+}
+
+std::size_t PreviousPairStart(std::string_view text, std::size_t first, std::size_t from, const BytePair& pair) {
+  if (from < first) return kNoPair;
+  const unsigned threads = Threads();
+  std::vector<std::size_t> found;
+  for (std::size_t end = from;;) {
+    // Part p scans the share that ends p shares below end.
+    const unsigned parts = end == from ? 1 : threads;
+    const std::size_t share = end == from ? kAlone : from - end;
+    ScanParts(parts, found, [&](unsigned part) {
+      if (end - first < part * share) return kNoPair;
+      const std::size_t top = end - part * share;
+      return PreviousIn(text, top - first < share ? first : top - share + 1, top, pair);
+    });
+    for (const std::size_t at : found)
+      if (at != kNoPair) return at;
+    if (end - first < parts * share) return kNoPair;
+    end -= parts * share;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "core/processor_features.h"
 #include "core/shift_jis.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
@@ -10,7 +11,6 @@
 #define TRINOKE_SSE2 1
 #endif
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#include <cpuid.h>
 #define TRINOKE_COUNTS_BITS 1
 #endif
 
@@ -127,13 +127,6 @@ __attribute__((target("popcnt"))) std::size_t WholeBlocksCountingBits(std::strin
                                                                       std::uint64_t& oddBefore) {
   return WholeBlocks(text, at, to, tally, oddBefore);
 }
-bool CountsBits() {
-  static const bool counts = [] {
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    return __get_cpuid(1, &a, &b, &c, &d) != 0 && (c & bit_POPCNT) != 0;
-  }();
-  return counts;
-}
 #endif
 
 }  // namespace
@@ -145,8 +138,8 @@ std::size_t CountCharacters(std::string_view text, std::size_t from, std::size_t
   Tally tally;
   std::uint64_t oddBefore = 0;
 #ifdef TRINOKE_COUNTS_BITS
-  std::size_t at = CountsBits() ? WholeBlocksCountingBits(text, from, to, tally, oddBefore)
-                                : WholeBlocks(text, from, to, tally, oddBefore);
+  std::size_t at = ProcessorCountsBits() ? WholeBlocksCountingBits(text, from, to, tally, oddBefore)
+                                         : WholeBlocks(text, from, to, tally, oddBefore);
 #else
   std::size_t at = WholeBlocks(text, from, to, tally, oddBefore);
 #endif

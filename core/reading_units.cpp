@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <thread>
 #include <vector>
 
 #include "core/character_count.h"
@@ -10,6 +11,7 @@
 #include "core/text_navigation.h"
 #include "core/text_wrap.h"
 #include "core/utf8_reading_units.h"
+#include "core/word_count.h"
 
 namespace trinoke {
 namespace {
@@ -264,15 +266,60 @@ std::vector<UnitTally::Checkpoint>& PointsOf(const LineIndex& lines, ReadingUnit
   return lines.Tally().points[unit == ReadingUnit::Character ? 0 : 1];
 }
 
+// Whether a word unit start is a word's start rather than a piece's.
+bool StartsWholeWord(std::string_view text, const LineIndex& lines, std::size_t at) {
+  if (at >= text.size()) return true;
+  const std::size_t line = lines.LineOf(at);
+  const std::size_t start = lines.Start(line);
+  const std::size_t end = lines.End(line);
+  if (at == start || at >= end) return true;
+  CharactersBack back(text, start, at);
+  return StartsWord(KindAt(text, back.Previous(), end), KindAt(text, at, end));
+}
+
 // How many units start in [from, to), two unit starts (to may be the end of
-// the text), counted forward: characters a block of bytes at a time, words
-// by a walk that stops at to.
+// the text), counted a block of bytes at a time.
 std::uint64_t UnitsBetween(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t from,
                            std::size_t to) {
   if (unit == ReadingUnit::Character) return CountCharacters(text, from, to);
-  std::uint64_t units = 0;
-  Forward(text, lines, unit, from, static_cast<std::uint64_t>(-1), units, to);
-  return units;
+  return CountWords(text, from, to, StartsWholeWord(text, lines, from));
+}
+
+// Checkpoints found on the calling thread alone; more are shared out among
+// the processors, each counting a run of blocks that follow each other: a
+// first count of a whole day reads it at the speed of several.
+inline constexpr std::size_t kBlocksForOneThread = 64;
+inline constexpr unsigned kMostThreads = 4;
+
+// The checkpoints after the one at first up to the one at last (a unit
+// start), of the blocks (firstBlock, lastBlock], their counts from first;
+// the units between first and last.
+std::uint64_t CountRun(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t firstBlock,
+                       std::size_t lastBlock, std::size_t first, std::size_t last,
+                       std::vector<UnitTally::Checkpoint>& found) {
+  if (unit == ReadingUnit::Word) {
+    // The count marks the checkpoints on its way.
+    std::vector<WordMark> marks;
+    marks.reserve(lastBlock - firstBlock);
+    const std::uint64_t units =
+        CountWords(text, first, last, StartsWholeWord(text, lines, first), UnitTally::kTallyBlock, &marks);
+    for (const WordMark& mark : marks)
+      if (mark.multiple > firstBlock * UnitTally::kTallyBlock) found.push_back({mark.at, mark.before});
+    if (found.size() + 1 == lastBlock - firstBlock) {
+      found.push_back({last, units});
+      return units;
+    }
+    found.clear();  // a block without a word start: found one by one
+  }
+  std::size_t at = first;
+  std::uint64_t before = 0;
+  for (std::size_t block = firstBlock + 1; block <= lastBlock; ++block) {
+    const std::size_t next = block == lastBlock ? last : UnitStart(text, lines, unit, block * UnitTally::kTallyBlock);
+    before += UnitsBetween(text, lines, unit, at, next);
+    found.push_back({next, before});
+    at = next;
+  }
+  return before;
 }
 
 // The checkpoints of the tally up to the index, found from the last one
@@ -281,10 +328,45 @@ const UnitTally::Checkpoint& Checkpoint(std::string_view text, const LineIndex& 
                                         std::size_t index) {
   std::vector<UnitTally::Checkpoint>& points = PointsOf(lines, unit);
   if (points.empty()) points.push_back({});
-  while (points.size() <= index) {
-    const UnitTally::Checkpoint last = points.back();
-    const std::size_t at = UnitStart(text, lines, unit, points.size() * UnitTally::kTallyBlock);
-    points.push_back({at, last.before + UnitsBetween(text, lines, unit, last.at, at)});
+  if (points.size() > index) return points[index];
+  const std::size_t known = points.size() - 1;
+  const std::size_t missing = index - known;
+  static const unsigned processors = std::min(std::max(std::thread::hardware_concurrency(), 1u), kMostThreads);
+  const unsigned threads = missing < kBlocksForOneThread ? 1 : processors;
+  // Runs of blocks, from checkpoints found by a look around their block's
+  // boundary.
+  const std::size_t share = (missing + threads - 1) / threads;
+  std::vector<std::size_t> edges{known};
+  std::vector<std::size_t> at{points[known].at};
+  for (std::size_t edge = known + share; edge < index; edge += share) {
+    edges.push_back(edge);
+    at.push_back(UnitStart(text, lines, unit, edge * UnitTally::kTallyBlock));
+  }
+  edges.push_back(index);
+  at.push_back(UnitStart(text, lines, unit, index * UnitTally::kTallyBlock));
+  const std::size_t runs = edges.size() - 1;
+  std::vector<std::vector<UnitTally::Checkpoint>> found(runs);
+  std::vector<std::uint64_t> units(runs);
+  const auto count = [&](std::size_t run) {
+    units[run] = CountRun(text, lines, unit, edges[run], edges[run + 1], at[run], at[run + 1], found[run]);
+  };
+  std::vector<std::thread> helpers;
+  std::size_t run = 1;  // the calling thread counts the first run
+  for (; run < runs; ++run) {
+    try {
+      helpers.emplace_back(count, run);
+    } catch (...) {
+      break;  // no thread to be had: the rest here
+    }
+  }
+  count(0);
+  for (; run < runs; ++run) count(run);
+  for (std::thread& helper : helpers) helper.join();
+  points.reserve(index + 1);
+  std::uint64_t before = points[known].before;
+  for (std::size_t each = 0; each < runs; ++each) {
+    for (const UnitTally::Checkpoint& point : found[each]) points.push_back({point.at, before + point.before});
+    before += units[each];
   }
   return points[index];
 }

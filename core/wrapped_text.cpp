@@ -4,6 +4,8 @@
 #include <limits>
 #include <utility>
 
+#include "core/shift_jis.h"
+
 namespace trinoke {
 namespace {
 
@@ -15,6 +17,26 @@ constexpr std::size_t kNearLines = 1024;
 constexpr std::size_t kCostlyRows = 4096;
 
 constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
+
+// Whether all of a Shift-JIS line fits in one row of the box: then no
+// break is looked for, and a whole day of short lines is counted at the
+// cost of adding up its characters' widths.
+bool FitsOneRow(std::string_view text, std::size_t start, std::size_t end, int maxWidth, CharacterWidths& widths) {
+  int x = 0;
+  for (std::size_t i = start; i < end;) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    unsigned code = byte;
+    std::size_t length = 1;
+    if (IsShiftJisLeadByte(byte) && i + 1 < end) {
+      code = (code << 8) | static_cast<unsigned char>(text[i + 1]);
+      length = 2;
+    }
+    x += widths.Advance(code, x);
+    if (x > maxWidth) return false;
+    i += length;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -109,6 +131,14 @@ const WrappedText::LineRows* WrappedText::LayOut(std::size_t line, std::size_t r
   if (exact_[line] && counts_[line] == 1) return nullptr;
   const std::size_t start = lines_.Start(line);
   const std::size_t end = lines_.End(line);
+  // A line that fits one row is never in rows_: it is known before looking
+  // (a line of more bytes than the box has pixels is not tried).
+  if (widths_ != nullptr && encoding_ == TextEncoding::kShiftJis && !exact_[line] &&
+      end - start <= static_cast<std::size_t>(wrapWidth_) && FitsOneRow(text_, start, end, wrapWidth_, *widths_)) {
+    exact_[line] = true;
+    SetCount(line, 1);
+    return nullptr;
+  }
   auto found = rows_.find(line);
   if (found == rows_.end()) {
     const std::size_t first =

@@ -17,14 +17,17 @@
 #include "core/line_index.h"
 #include "core/text_navigation.h"
 #include "core/text_wrap.h"
+#include "core/word_count.h"
 #include "tests/core/shift_jis_text.h"
 
 namespace trinoke {
 namespace {
 
 // The unit starts of the whole text, found by reading it forward from its
-// start one character at a time.
-std::vector<std::size_t> StartsFromTheFront(const std::string& text, const LineIndex& lines, ReadingUnit unit) {
+// start one character at a time; with pieces, which of the word starts are
+// those of a long word's pieces.
+std::vector<std::size_t> StartsFromTheFront(const std::string& text, const LineIndex& lines, ReadingUnit unit,
+                                            std::vector<bool>* pieces = nullptr) {
   std::vector<std::size_t> starts;
   for (std::size_t line = 0; line < lines.Count(); ++line) {
     const std::size_t start = lines.Start(line);
@@ -45,12 +48,18 @@ std::vector<std::size_t> StartsFromTheFront(const std::string& text, const LineI
       // more than a piece after the word's start.
       const std::size_t multiple = at / kWordPiece * kWordPiece;
       const bool startsPiece = at > start && before < multiple && word + kWordPiece < multiple;
-      if (unit == ReadingUnit::Character || startsWord || startsPiece) starts.push_back(at);
+      if (unit == ReadingUnit::Character || startsWord || startsPiece) {
+        starts.push_back(at);
+        if (pieces != nullptr) pieces->push_back(!startsWord);
+      }
       previous = kind;
       before = at;
       at += length;
     }
-    if (end < text.size()) starts.push_back(end);  // the CR LF
+    if (end < text.size()) {
+      starts.push_back(end);  // the CR LF
+      if (pieces != nullptr) pieces->push_back(false);
+    }
   }
   return starts;
 }
@@ -74,6 +83,8 @@ std::vector<Case> Cases() {
       // start a character.
       {"lead-range bytes throughout", "\x88\x9f\x88\x9f\x82\xe0\x82\xe0\x88\x9f abc\x88\x9f\x88"},
       {"a lead byte alone at the end of its line", "ab\x88\r\n\x88\x9f\x88"},
+      // Read with the byte after them, these would go on the kanji before.
+      {"a kanji's lead byte alone before a line break and at the end", "\x88\x9f\x89\r\n\x88\x9f\x89"},
       {"hanging blanks", "word" + std::string(300, ' ') + "\r\n" + std::string(50, ' ')},
       {"one letter repeated", std::string(500, 'a')},
       // Words longer than a piece, in single and double bytes, beside short
@@ -234,6 +245,129 @@ TEST(ReadingUnitsTest, CharactersCountedABlockAtATimeAreThoseAWalkFinds) {
   }
 }
 
+// Pieces of words of every kind, beside each other and long runs of them.
+std::string RandomWords(std::mt19937& random, std::size_t bytes) {
+  static const char* const kPieces[] = {"a",
+                                        "walk ",
+                                        " ",
+                                        "\x88\x9f",
+                                        "\x82\xa0",
+                                        "\x82\xa0\x82\xa2",
+                                        "\x83\x41\x83\x8b",
+                                        "\x83\x7f",
+                                        "\x82\x60",
+                                        "\x84\x40",
+                                        "\x84\x7f",
+                                        "\x81\x40",
+                                        "\x81\x58",
+                                        "\x81\x5b",
+                                        "\x81\x54",
+                                        "\x81\x42",
+                                        "\xb1\xb2",
+                                        "\xa1",
+                                        "\x88",
+                                        "\r\n",
+                                        "\r",
+                                        "\n",
+                                        "\x88\r\n",
+                                        "\t",
+                                        "12",
+                                        "_",
+                                        "\xfa\x40",
+                                        "\xfa\x5c",
+                                        "\xee\xef",
+                                        "\x9f\xfd",
+                                        "\x88\x3f",
+                                        "\xe0\x40",
+                                        "\xfc\xfc",
+                                        "\x85\x40",
+                                        "\x7f"};
+  std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
+  std::uniform_int_distribution<int> runs(0, 60);
+  std::string text;
+  while (text.size() < bytes) {
+    const int run = runs(random);
+    if (run == 0) {
+      text += test::Times(kPieces[piece(random)], static_cast<std::size_t>(runs(random)) * 200);
+    } else if (run <= 2) {
+      text.append(static_cast<std::size_t>(runs(random)) * 300, run == 1 ? ' ' : 'a');
+    } else {
+      text += kPieces[piece(random)];
+    }
+  }
+  return text;
+}
+
+// Words counted a block at a time against a walk from the front, from and
+// to any two of its word starts, on days with long words cut in pieces.
+TEST(ReadingUnitsTest, WordsCountedABlockAtATimeAreThoseAWalkFinds) {
+  for (const Case& day : Cases()) {
+    SCOPED_TRACE(day.name);
+    LineIndex lines;
+    lines.Assign(day.text);
+    std::vector<bool> pieces;
+    std::vector<std::size_t> starts = StartsFromTheFront(day.text, lines, ReadingUnit::Word, &pieces);
+    starts.push_back(day.text.size());
+    pieces.push_back(false);
+    const std::size_t step = starts.size() / 50 + 1;
+    for (std::size_t from = 0; from < starts.size(); from += step)
+      for (std::size_t to = from; to < starts.size(); ++to)
+        ASSERT_EQ(CountWords(day.text, starts[from], starts[to], !pieces[from]), to - from)
+            << "from " << starts[from] << " to " << starts[to];
+  }
+  std::mt19937 random(22);
+  for (int round = 0; round < 60; ++round) {
+    const std::size_t bytes = 64 + static_cast<std::size_t>(round) * (round < 40 ? 97 : 997);
+    const std::string text = round % 3 == 0 ? RandomDay(random, bytes) : RandomWords(random, bytes);
+    LineIndex lines;
+    lines.Assign(text);
+    std::vector<bool> pieces;
+    std::vector<std::size_t> starts = StartsFromTheFront(text, lines, ReadingUnit::Word, &pieces);
+    starts.push_back(text.size());
+    pieces.push_back(false);
+    SCOPED_TRACE("day " + std::to_string(round) + " of " + std::to_string(text.size()) + " bytes");
+    std::uniform_int_distribution<std::size_t> pick(0, starts.size() - 1);
+    for (int cut = 0; cut < 300; ++cut) {
+      std::size_t from = cut == 0 ? 0 : pick(random);
+      std::size_t to = cut == 0 ? starts.size() - 1 : pick(random);
+      if (from > to) std::swap(from, to);
+      ASSERT_EQ(CountWords(text, starts[from], starts[to], !pieces[from]), to - from)
+          << "from " << starts[from] << " to " << starts[to];
+    }
+  }
+}
+
+// Every pair of bytes read as a character, beside a character of each kind
+// before and after it, each on its own line: the kinds the count reads from
+// the bytes are those of KindOf.
+TEST(ReadingUnitsTest, WordsCountedABlockAtATimeKnowTheKindOfEveryCode) {
+  static const char* const kBeside[] = {"\x88\x9f", "\x82\xa0", "\x83\x41", "\x82\x60", "\xb1",
+                                        "a",        " ",        "!",        "\x81\x40"};
+  std::string text;
+  for (unsigned code = 0; code < 0x10000; ++code) {
+    const std::string character{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    text += character + character;
+    for (const char* beside : kBeside) text += std::string(beside) + character;
+    text += "\r\n";
+  }
+  LineIndex lines;
+  lines.Assign(text);
+  const std::vector<std::size_t> starts = StartsFromTheFront(text, lines, ReadingUnit::Word);
+  ASSERT_EQ(CountWords(text, 0, text.size(), true), starts.size());
+  // Lines are word starts: each line's count on its own, from the walk's
+  // starts between them.
+  for (std::size_t line = 0; line + 1 < lines.Count(); ++line) {
+    const std::size_t from = lines.Start(line);
+    const std::size_t to = lines.Start(line + 1);
+    const auto first = std::lower_bound(starts.begin(), starts.end(), from);
+    const auto last = std::lower_bound(starts.begin(), starts.end(), to);
+    ASSERT_EQ(CountWords(text, from, to, true), static_cast<std::size_t>(last - first))
+        << "the line at " << from << ", bytes " << std::hex
+        << static_cast<unsigned>(static_cast<unsigned char>(text[from])) << " "
+        << static_cast<unsigned>(static_cast<unsigned char>(text[from + 1]));
+  }
+}
+
 // Long moves are counted from checkpoints a block apart, filled in as they
 // are asked for and kept while the text grows by appends of any size.
 TEST(ReadingUnitsTest, LongMovesCountedFromTheCheckpointsAreThoseOfAWalk) {
@@ -283,6 +417,34 @@ TEST(ReadingUnitsTest, LongMovesCountedFromTheCheckpointsAreThoseOfAWalk) {
           ASSERT_EQ(moved, to - from) << "from " << from << " by " << count;
         }
       }
+    }
+  }
+}
+
+// A first count over many blocks is shared out among threads, each counting
+// a run of blocks: the whole day's count and moves into its middle are
+// those of the walk.
+TEST(ReadingUnitsTest, ADayOfManyBlocksIsCountedAsTheWalkCountsIt) {
+  std::mt19937 random(64);
+  const std::string text = RandomWords(random, 100 * UnitTally::kTallyBlock + 333);
+  for (const ReadingUnit unit : {ReadingUnit::Character, ReadingUnit::Word}) {
+    SCOPED_TRACE(NameOf(unit));
+    LineIndex lines;
+    lines.Assign(text);
+    const std::vector<std::size_t> places = Places(text, lines, unit);
+    const auto last = static_cast<std::int64_t>(places.size()) - 1;
+    std::int64_t moved = 0;
+    ASSERT_EQ(MoveByUnits(text, lines, unit, 0, std::numeric_limits<std::int64_t>::max(), moved), text.size());
+    ASSERT_EQ(moved, last);
+    std::uniform_int_distribution<std::int64_t> pick(0, last);
+    for (int sample = 0; sample < 20; ++sample) {
+      const std::int64_t from = pick(random);
+      const std::int64_t to = pick(random);
+      if (from == to) continue;
+      ASSERT_EQ(MoveByUnits(text, lines, unit, places[static_cast<std::size_t>(from)], to - from, moved),
+                places[static_cast<std::size_t>(to)])
+          << "from " << from << " to " << to;
+      ASSERT_EQ(moved, to - from);
     }
   }
 }

@@ -160,5 +160,49 @@ TEST(TextSearchTest, FindsWhatAPlainSearchFindsInDaysOfHardShiftJis) {
   }
 }
 
+// A search through megabytes goes on in rounds of parts scanned side by
+// side: whichever part holds it, the match is found, at the edges of the
+// parts too (forward 16 MB alone, then parts of 16 MB; backward the same
+// down from the end), and a needle nowhere is nowhere.
+TEST(TextSearchTest, FindsTheOnlyMatchInADayOfMegabytesWhereverItStands) {
+  constexpr std::size_t kMegabyte = std::size_t{1} << 20;
+  std::string text;
+  while (text.size() < 50 * kMegabyte) text += "walk in the park \x93\xfa\x8bL\r\n";  // 日記
+  text += "the end";
+  LineIndex lines;
+  lines.Assign(text);
+  const std::size_t top = text.size() - 5;  // the last place a match can start
+  struct Place {
+    std::size_t at;
+    bool backward;
+  };
+  const Place places[] = {
+      {kMegabyte, false},
+      {16 * kMegabyte - 1, false},
+      {16 * kMegabyte, false},
+      {32 * kMegabyte, false},
+      {48 * kMegabyte + 3, false},
+      {top, true},
+      {top - 16 * kMegabyte + 1, true},
+      {top - 16 * kMegabyte, true},
+      {top - 32 * kMegabyte + 1, true},
+      {top - 32 * kMegabyte, true},
+  };
+  for (const Place& place : places) {
+    SCOPED_TRACE(std::to_string(place.at) + (place.backward ? ", backward" : ", forward"));
+    // After a single-byte character, so a character starts there; the
+    // text put back afterwards.
+    const std::string before = text.substr(place.at - 1, 6);
+    text.replace(place.at - 1, 6, " diary");
+    lines.Assign(text);
+    ASSERT_EQ(FindCharacters(text, lines, 0, text.size(), "DIARY", place.backward, true),
+              (TextRange{place.at, place.at + 5}));
+    text.replace(place.at - 1, 6, before);
+  }
+  lines.Assign(text);
+  EXPECT_EQ(FindCharacters(text, lines, 0, text.size(), "nowhere", false, false), std::nullopt);
+  EXPECT_EQ(FindCharacters(text, lines, 0, text.size(), "nowhere", true, true), std::nullopt);
+}
+
 }  // namespace
 }  // namespace trinoke

@@ -7,13 +7,15 @@
 #include "core/texts.h"
 #include "win/base/fault_injection.h"
 #include "win/controls/form.h"
+#include "win/uia/provider_apartment.h"
 
 namespace win {
 
 TApplication Application;
 
 void TApplication::Initialize() {
-  if (!apartment_) apartment_ = std::make_unique<ComScope>();
+  // Nothing to make ahead: COM's apartment for the screen readers comes with
+  // the first provider a reader asks for (win/uia/provider_apartment.h).
 }
 
 void TApplication::AdoptMainForm(std::unique_ptr<TForm> form) {
@@ -50,7 +52,7 @@ void TApplication::Run() {
   // The last window goes while the apartment its providers answered in is
   // still there.
   mainForm_.reset();
-  apartment_.reset();
+  uia::LeaveProviderApartment();
 }
 
 bool TApplication::PreTranslate(const MSG& message) {

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "win/base/scoped_calls.h"
 #include "win/base/win32.h"
 
 namespace win {
@@ -16,11 +15,11 @@ class TForm;
 // one place where an error raised by a handler reaches the user.
 class TApplication {
  public:
-  // Makes this thread, the one every window of the program lives on, a
-  // single-threaded apartment: screen readers call the text boxes' UI
-  // Automation providers through COM, which then brings every call to this
-  // thread, where the windows and their text are, rather than running it on
-  // whichever thread the call arrived on.
+  // Prepares the program's run. This thread, the one every window of the
+  // program lives on, becomes a single-threaded apartment when a screen
+  // reader first asks for a text box's provider (win/uia/provider_apartment.h):
+  // COM then brings every call of the readers to this thread, where the
+  // windows and their text are. Run leaves it after the last window.
   void Initialize();
 
   std::string Title;
@@ -67,7 +66,6 @@ class TApplication {
   void FailStart(std::exception_ptr error) noexcept;
   bool PreTranslate(const MSG& message);
 
-  std::unique_ptr<ComScope> apartment_;
   std::unique_ptr<TForm> mainForm_;
   int exitCode_ = 0;
 };

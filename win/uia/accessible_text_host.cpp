@@ -5,6 +5,7 @@
 #include "win/uia/call_threads.h"
 #include "win/uia/com_values.h"
 #include "win/uia/element_provider.h"
+#include "win/uia/provider_apartment.h"
 #include "win/uia/system_functions.h"
 
 namespace win::uia {
@@ -26,6 +27,8 @@ bool AccessibleTextHost::AnswerGetObject(HWND window, WPARAM wParam, LPARAM lPar
   const SystemFunctions& functions = Functions();
   if (!functions.CanProvide()) return false;
   if (element_ == nullptr) {
+    // Calls come on the windows' thread only in its apartment.
+    EnterProviderApartment();
     // Without room for it the system answers for the window as it can.
     element_ = new (std::nothrow) ElementProvider(text_);
     if (element_ == nullptr) return false;
