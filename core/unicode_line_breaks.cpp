@@ -262,7 +262,6 @@ std::optional<LineBreakOpportunity> QuickLineBreakBefore(std::span<const LineBre
   if (b == kCL || b == kEX) return kNo;                                          // LB13
   if (before == U'&' || before == U'=') return std::nullopt;                     // ours: queries
   if (a == kOP) return kNo;                                                      // LB14
-  if (a == kCL && b == kNS) return kNo;                                          // LB16
   if (b == kBA || b == kNS) return kNo;                                          // LB21
   if (a == kBA && k >= 2 && !IsQuickClass(classes[k - 2])) return std::nullopt;  // LB21a: none of HL
   if (a == kIN && b == kIN) return kNo;                                          // LB22, ours
