@@ -16,9 +16,12 @@ bool IsInvisible(char32_t codePoint) {
          (codePoint >= 0xe0100 && codePoint <= 0xe01ef);
 }
 
-// The fonts behind the box's, by name, on Windows and on other systems.
-constexpr std::array<const wchar_t*, 5> kFallbackFaces = {L"Segoe UI Emoji", L"Segoe UI Symbol", L"Symbola",
-                                                          L"Noto Sans CJK JP", L"Segoe UI Historic"};
+// The fonts behind the box's, by name, on Windows and on other systems; the
+// kanji beyond the Basic Multilingual Plane (CJK Extension B) are in
+// SimSun-ExtB on Windows, in Noto Sans CJK or BabelStone Han elsewhere.
+constexpr std::array<const wchar_t*, 7> kFallbackFaces = {L"Segoe UI Emoji",   L"Segoe UI Symbol",  L"Symbola",
+                                                          L"SimSun-ExtB",      L"Noto Sans CJK JP", L"BabelStone Han",
+                                                          L"Segoe UI Historic"};
 
 std::uint32_t BigEndian(const std::vector<unsigned char>& data, std::size_t at, int bytes) {
   std::uint32_t value = 0;
