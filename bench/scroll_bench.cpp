@@ -81,6 +81,29 @@ std::string JapaneseWithoutBreak(std::size_t total) {
   return text;
 }
 
+// 2 KB of UTF-8 lines of one sentence: kana, emoji (with a variation
+// selector, a skin tone and a ZWJ sequence) or kanji beyond the Basic
+// Multilingual Plane, each drawn as its own glyphs, for the repaint of a box
+// full of them against one of kana.
+std::string Utf8LinesOf(const char* sentence) {
+  std::string text;
+  const std::string line = std::string(sentence) + sentence + "\r\n";
+  while (text.size() + line.size() <= 2 * 1024) text += line;
+  return text;
+}
+// あいうえおかきくけこさしすせそ
+constexpr const char kKana[] =
+    "\xe3\x81\x82\xe3\x81\x84\xe3\x81\x86\xe3\x81\x88\xe3\x81\x8a\xe3\x81\x8b\xe3\x81\x8d\xe3\x81\x8f"
+    "\xe3\x81\x91\xe3\x81\x93\xe3\x81\x95\xe3\x81\x97\xe3\x81\x99\xe3\x81\x9b\xe3\x81\x9d";
+// 😊🍣❤️👍🏻☀♡👨‍👩‍👧
+constexpr const char kEmoji[] =
+    "\xf0\x9f\x98\x8a\xf0\x9f\x8d\xa3\xe2\x9d\xa4\xef\xb8\x8f\xf0\x9f\x91\x8d\xf0\x9f\x8f\xbb\xe2\x98\x80"
+    "\xe2\x99\xa1\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7";
+// 𠮷𩸽𠮷𩸽𠮷𩸽𠮷
+constexpr const char kExtensionB[] =
+    "\xf0\xa0\xae\xb7\xf0\xa9\xb8\xbd\xf0\xa0\xae\xb7\xf0\xa9\xb8\xbd\xf0\xa0\xae\xb7\xf0\xa9\xb8\xbd"
+    "\xf0\xa0\xae\xb7";
+
 struct Day {
   const char* name;
   std::function<std::string()> bytes;
@@ -95,6 +118,9 @@ std::vector<Day> Days() {
       {"one_16MB_line", [] { return bench::LineOfLength(16 << 20); }, false, false},
       {"2MB_blanks", [] { return std::string(2 << 20, ' '); }, true, false},
       {"1MB_japanese", [] { return JapaneseWithoutBreak(1 << 20); }, true, false},
+      {"2KB_kana", [] { return Utf8LinesOf(kKana); }, false, false},
+      {"2KB_emoji", [] { return Utf8LinesOf(kEmoji); }, false, false},
+      {"2KB_ext_b", [] { return Utf8LinesOf(kExtensionB); }, false, false},
   };
 }
 
@@ -403,6 +429,17 @@ void PrintTable(const std::vector<Day>& days, const std::map<std::string, DayFig
       else
         PrintMs(peerDay->second.MedianOf(action), 13);
       std::printf("\n");
+    }
+  }
+  const auto kana = view.find("2KB_kana");
+  if (kana != view.end() && kana->second.measured && kana->second.MedianOf(Action::Repaint) > 0) {
+    std::printf("\nA repaint of a box of emoji or of CJK Extension B against a box of kana (UTF-8), target <= 2:\n");
+    for (const char* name : {"2KB_emoji", "2KB_ext_b"}) {
+      const auto found = view.find(name);
+      if (found == view.end() || !found->second.measured) continue;
+      const double ratio = found->second.MedianOf(Action::Repaint) / kana->second.MedianOf(Action::Repaint);
+      std::printf("%-14s %9.2f ms against %9.2f ms: %5.2fx %s\n", name, found->second.MedianOf(Action::Repaint),
+                  kana->second.MedianOf(Action::Repaint), ratio, ratio <= 2 ? "holds" : "missed");
     }
   }
   std::printf("\nScroll bars, and the thumb position each action led to from the top:\n");

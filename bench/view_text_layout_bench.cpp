@@ -1,9 +1,15 @@
 // What the text view's layout costs for the same day held in Shift-JIS (its
 // bytes, the byte walkers) and in UTF-8 (the file's own bytes, the walkers
 // over grapheme clusters and the line breaks of UAX #14): a whole pass of
-// the row breaks over a day of Japanese sentences, and the bytes each holds.
+// the row breaks over a day of Japanese sentences, and the bytes each holds:
+// the peak of the heap while the day is taken and laid out, against its
+// bytes.
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <span>
 #include <string>
 #include <utility>
@@ -11,6 +17,34 @@
 #include "bench/native_bench_main.h"
 #include "core/text_wrap.h"
 #include "core/wrapped_text.h"
+
+namespace {
+
+// The heap in use and its peak: every block carries its size before it.
+std::size_t gHeapInUse = 0;
+std::size_t gHeapPeak = 0;
+constexpr std::size_t kHeader = alignof(std::max_align_t);
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
+  if (block == nullptr) throw std::bad_alloc();
+  *reinterpret_cast<std::size_t*>(block) = size;
+  gHeapInUse += size;
+  if (gHeapInUse > gHeapPeak) gHeapPeak = gHeapInUse;
+  return block + kHeader;
+}
+
+void operator delete(void* pointer) noexcept {
+  if (pointer == nullptr) return;
+  // By its address, which the compiler does not follow back to the new.
+  void* block = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(pointer) - kHeader);
+  gHeapInUse -= *static_cast<std::size_t*>(block);
+  std::free(block);
+}
+
+void operator delete(void* pointer, std::size_t) noexcept { operator delete(pointer); }
 
 namespace {
 
@@ -59,6 +93,18 @@ void Layout(benchmark::State& state, bool utf8, std::size_t bytes) {
     benchmark::DoNotOptimize(wrapped.ExactRows());
   }
   state.counters["bytes"] = static_cast<double>(day.size());
+  // Once more, weighing the heap: the day's text as the view takes it, its
+  // lines and rows.
+  {
+    const std::size_t before = gHeapInUse;
+    gHeapPeak = before;
+    std::string held = day;
+    trinoke::WrappedText wrapped;
+    wrapped.SetText(std::move(held), utf8 ? trinoke::TextEncoding::kUtf8 : trinoke::TextEncoding::kShiftJis);
+    wrapped.SetLayout(&widths, 400, 8);
+    benchmark::DoNotOptimize(wrapped.ExactRows());
+    state.counters["peak_heap_over_bytes"] = static_cast<double>(gHeapPeak - before) / static_cast<double>(day.size());
+  }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(day.size()));
 }
 

@@ -35,7 +35,10 @@ bool GraphemeBreaker::BreaksBefore(char32_t codePoint) {
     oddRegionalIndicators_ = false;
     return true;
   }
-  const unicode::CharacterProperties& properties = unicode::PropertiesOf(codePoint);
+  return BreaksBefore(unicode::PropertiesOf(codePoint));
+}
+
+bool GraphemeBreaker::BreaksBeforeByTheRules(const unicode::CharacterProperties& properties) {
   const GraphemeBreak property = properties.grapheme;
   const bool breaks =
       !started_ || Breaks(previous_, property, properties.extendedPictographic, emoji_, oddRegionalIndicators_);

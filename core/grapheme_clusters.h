@@ -18,8 +18,27 @@ class GraphemeBreaker {
   // Whether a cluster ends before the code point, given those fed before
   // it; true for the first one.
   bool BreaksBefore(char32_t codePoint);
+  // The same, for a code point whose properties are already at hand.
+  bool BreaksBefore(const unicode::CharacterProperties& properties) {
+    return properties.grapheme == unicode::GraphemeBreak::kOther && !properties.extendedPictographic
+               ? BreaksBeforePlain(properties)
+               : BreaksBeforeByTheRules(properties);
+  }
+  // The same for a character of no rule of its own (Other and not
+  // Extended_Pictographic: a letter, a kana, a kanji): after one that joins
+  // nothing to what follows, a break, and nothing for the rules to
+  // remember.
+  bool BreaksBeforePlain(const unicode::CharacterProperties& properties) {
+    if (!started_ || previous_ == unicode::GraphemeBreak::kPrepend) return BreaksBeforeByTheRules(properties);
+    previous_ = unicode::GraphemeBreak::kOther;
+    emoji_ = 0;
+    oddRegionalIndicators_ = false;
+    return true;
+  }
 
  private:
+  bool BreaksBeforeByTheRules(const unicode::CharacterProperties& properties);
+
   bool started_ = false;
   unicode::GraphemeBreak previous_ = unicode::GraphemeBreak::kOther;
   // An Extended_Pictographic then Extend*: 1; and then a ZWJ: 2 (GB11).

@@ -48,13 +48,8 @@ int CharacterWidths::Load(unsigned code) {
 int CharacterWidths::ClusterWidth(std::string_view cluster) {
   if (cluster.size() == 1) return Width(static_cast<unsigned char>(cluster[0]));
   const Utf8CodePoint point = CodePointAt(cluster, 0, cluster.size());
-  if (point.length == cluster.size() && point.value <= 0xffff && !(point.value >= 0xd800 && point.value <= 0xdfff)) {
-    const auto code = static_cast<unsigned>(point.value);
-    const std::unique_ptr<Block>& block = codePointBlocks_[code >> 8];
-    if (block && (block->measuredRuns & (1u << ((code & 0xFF) / kDoubleByteRun))) != 0)
-      return block->widths[code & 0xFF];
-    return LoadCodePoint(point.value);
-  }
+  if (point.length == cluster.size() && point.value <= 0xffff && !(point.value >= 0xd800 && point.value <= 0xdfff))
+    return CodePointWidth(point.value);
   const auto found = clusterWidths_.find(std::string(cluster));
   if (found != clusterWidths_.end()) return found->second;
   int width = Width(0x8140);

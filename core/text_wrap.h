@@ -69,6 +69,15 @@ class CharacterWidths {
   // ASCII takes the widths of the single bytes. Without a measure for
   // Unicode, a cluster takes the width of a wide character (0x8140).
   int ClusterWidth(std::string_view cluster);
+  // The width of a cluster of one code point of the Basic Multilingual
+  // Plane, U+0080 and above (no surrogate), as ClusterWidth has it.
+  int CodePointWidth(char32_t codePoint) {
+    const auto code = static_cast<unsigned>(codePoint);
+    const std::unique_ptr<Block>& block = codePointBlocks_[code >> 8];
+    if (block && (block->measuredRuns & (1u << ((code & 0xFF) / kDoubleByteRun))) != 0)
+      return block->widths[code & 0xFF];
+    return LoadCodePoint(codePoint);
+  }
   // The same, starting at x: a tab reaches the next tab stop.
   int ClusterAdvance(std::string_view cluster, int x) {
     return cluster.size() == 1 ? Advance(static_cast<unsigned char>(cluster[0]), x) : ClusterWidth(cluster);

@@ -1,41 +1,76 @@
 #include "core/unicode_line_breaks.h"
 
+#include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <optional>
+#include <span>
 
 #include "core/unicode_tables.h"
 
 namespace trinoke {
-namespace {
 
 using unicode::LineBreakClass;
 using enum LineBreakClass;
 
-constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+namespace {
 
-bool IsQuotationMark(char32_t c) { return c == 0x2018 || c == 0x2019 || c == 0x201C || c == 0x201D; }
-
-// The class a code point has for the rules (LB1, with the quotation marks
-// of Japanese text).
-LineBreakClass ResolvedClass(char32_t c) {
-  const unicode::CharacterProperties& properties = unicode::PropertiesOf(c);
-  switch (properties.lineBreak) {
+// LB1 for the classes whose resolution needs nothing more than the class.
+constexpr LineBreakClass ResolvedAlone(LineBreakClass c) {
+  switch (c) {
     case kAI:
     case kSG:
     case kXX:
       return kAL;
-    case kSA:
-      return properties.combiningMark ? kCM : kAL;
     case kCJ:
       return kNS;
+    default:
+      return c;
+  }
+}
+
+constexpr auto kResolvedAlone = [] {
+  std::array<LineBreakClass, static_cast<std::size_t>(kSA) + 1> classes{};
+  for (std::size_t c = 0; c < classes.size(); ++c) classes[c] = ResolvedAlone(static_cast<LineBreakClass>(c));
+  return classes;
+}();
+
+}  // namespace
+
+LineBreakClass RuleClassOf(char32_t c, const unicode::CharacterProperties& properties) {
+  switch (properties.lineBreak) {
+    case kSA:
+      return properties.combiningMark ? kCM : kAL;
     case kQU:
       if (c == 0x2018 || c == 0x201C) return kOP;
       if (c == 0x2019 || c == 0x201D) return kCL;
       return kQU;
     default:
-      return properties.lineBreak;
+      return kResolvedAlone[static_cast<std::size_t>(properties.lineBreak)];
   }
 }
+
+RuleProperties RulePropertiesFromTheTables(char32_t c) {
+  const unicode::CharacterProperties& properties = unicode::PropertiesOf(c);
+  return {&properties, RuleClassOf(c, properties),
+          properties.grapheme == unicode::GraphemeBreak::kOther && !properties.extendedPictographic};
+}
+
+RulePropertiesAtHand::RulePropertiesAtHand() noexcept
+    : ascii(), kana(), ideograph(RulePropertiesFromTheTables(kIdeographsStart)) {
+  for (char32_t c = 0; c < ascii.size(); ++c) ascii[c] = RulePropertiesFromTheTables(c);
+  for (char32_t c = 0; c < kana.size(); ++c) kana[c] = RulePropertiesFromTheTables(kKanaStart + c);
+}
+
+const RulePropertiesAtHand kRulePropertiesAtHand;
+
+namespace {
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+bool IsQuotationMark(char32_t c) { return c == 0x2018 || c == 0x2019 || c == 0x201C || c == 0x201D; }
+
+LineBreakClass ResolvedClass(char32_t c) { return RuleClassOf(c, unicode::PropertiesOf(c)); }
 
 bool IsEastAsian(char32_t c) {
   const unicode::EastAsianWidth width = unicode::PropertiesOf(c).width;
@@ -196,6 +231,45 @@ std::vector<LineBreakTailoring> LineBreakTailoringsFor(std::u32string_view text)
   if (ellipsis) tailorings.push_back(LineBreakTailoring::kEllipsisMayStartARow);
   if (queries) tailorings.push_back(LineBreakTailoring::kQueriesBreakAfterAmpersandAndEquals);
   return tailorings;
+}
+
+namespace {
+
+// The classes whose places the quick answer knows: those of running text in
+// letters, digits, kana and kanji, and its brackets and stops.
+bool IsQuickClass(LineBreakClass c) { return IsOneOf(c, {kAL, kID, kNS, kOP, kCL, kEX, kIN, kNU, kBA, kSP}); }
+
+}  // namespace
+
+std::optional<LineBreakOpportunity> QuickLineBreakBefore(std::span<const LineBreakClass> classes, std::size_t k,
+                                                         char32_t before) {
+  const LineBreakClass a = classes[k - 1];
+  const LineBreakClass b = classes[k];
+  if (!IsQuickClass(a) || !IsQuickClass(b)) return std::nullopt;
+  constexpr auto kNo = LineBreakOpportunity::kNone;
+  constexpr auto kYes = LineBreakOpportunity::kAllowed;
+  if (b == kSP) return kNo;  // LB7
+  if (a == kSP) {
+    // What the spaces follow decides (LB8, LB14-LB17), then LB18.
+    std::size_t j = k - 1;
+    while (j > 0 && classes[j] == kSP) --j;
+    const LineBreakClass last = classes[j] == kSP ? kXX : classes[j];
+    if (last != kXX && !IsQuickClass(last)) return std::nullopt;
+    if (b == kCL || b == kEX) return kNo;  // LB13
+    if (last == kOP || (last == kCL && b == kNS)) return kNo;
+    return kYes;
+  }
+  if (b == kCL || b == kEX) return kNo;                                          // LB13
+  if (before == U'&' || before == U'=') return std::nullopt;                     // ours: queries
+  if (a == kOP) return kNo;                                                      // LB14
+  if (b == kBA || b == kNS) return kNo;                                          // LB21
+  if (a == kBA && k >= 2 && !IsQuickClass(classes[k - 2])) return std::nullopt;  // LB21a: none of HL
+  if (a == kIN && b == kIN) return kNo;                                          // LB22, ours
+  if ((a == kAL && b == kNU) || (a == kNU && b == kAL)) return kNo;              // LB23
+  if (a == kNU && b == kNU) return kNo;                                          // LB25
+  if (a == kAL && b == kAL) return kNo;                                          // LB28
+  if ((a == kAL || a == kNU) && b == kOP) return std::nullopt;                   // LB30: by the bracket's width
+  return kYes;                                                                   // LB31
 }
 
 }  // namespace trinoke

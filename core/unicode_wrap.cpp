@@ -1,8 +1,11 @@
 #include "core/unicode_wrap.h"
 
 #include <array>
+#include <optional>
+#include <span>
 #include <string>
 
+#include "core/grapheme_clusters.h"
 #include "core/unicode_line_breaks.h"
 #include "core/utf8_characters.h"
 
@@ -13,15 +16,15 @@ namespace {
 // the edge: enough for every rule that looks ahead (numbers, spaces before
 // a closing mark).
 constexpr std::size_t kLookAhead = 16;
-// The rules run first over this many clusters before the edge: the last
-// break is nearly always among them, and a row's earlier text costs
-// nothing then.
-constexpr std::size_t kLookBack = 8;
+
+// The code points of a row kept for its break rules: this many, which a
+// row of a text box holds but for runs of marks (and then the rules read
+// it anew).
+constexpr std::size_t kKept = 160;
 
 // The last cluster start in (from, crossing] before which a row may end,
-// or from when there is none. Only a row that wraps asks, so a text of
-// short lines is laid out without taking any memory.
-std::size_t LastBreak(std::string_view text, std::size_t from, std::size_t crossing, std::size_t lineEnd) {
+// or from when there is none, read from the text anew.
+std::size_t LastBreakReadAnew(std::string_view text, std::size_t from, std::size_t crossing, std::size_t lineEnd) {
   std::vector<std::size_t> clusterStarts;
   for (std::size_t at = from; at <= crossing && at < lineEnd; at += ClusterLength(text, at, lineEnd))
     clusterStarts.push_back(at);
@@ -47,43 +50,150 @@ std::size_t LastBreak(std::string_view text, std::size_t from, std::size_t cross
   return from;
 }
 
+// The code point at offset: ASCII and the three-byte characters of
+// Japanese text (leads E1-EC and EE-EF, whose second byte may be any
+// continuation byte) in one test each, the rest by the general decoder.
+inline Utf8CodePoint ReadCodePoint(std::string_view text, std::size_t offset, std::size_t end) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data()) + offset;
+  const unsigned lead = bytes[0];
+  if (lead < 0x80) return {lead, 1};
+  if (end - offset >= 3 && lead - 0xe1u <= 0xeu && lead != 0xedu && ((bytes[1] ^ 0x80u) | (bytes[2] ^ 0x80u)) <= 0x3fu)
+    return {static_cast<char32_t>((lead & 0x0f) << 12 | (bytes[1] & 0x3fu) << 6 | (bytes[2] & 0x3fu)), 3};
+  return CodePointAt(text, offset, end);
+}
+
+// A row read once, code point by code point, into its grapheme clusters,
+// keeping the code points with their classes for the break rules.
+class RowReader {
+ public:
+  RowReader(std::string_view text, std::size_t from, std::size_t lineEnd)
+      : text_(text), from_(from), lineEnd_(lineEnd), next_(ReadCodePoint(text, from, lineEnd)) {
+    nextProperties_ = RulePropertiesOf(next_.value);
+    breaker_.BreaksBefore(*nextProperties_.properties);
+  }
+
+  struct Cluster {
+    std::size_t length;
+    std::size_t firstPoint;  // its first code point, counted from the row's start
+    bool onePoint;           // of a single code point
+    char32_t value;          // its first code point
+  };
+
+  // The cluster at `at`, which is where the last one ended.
+  Cluster Read(std::size_t at) {
+    Cluster cluster{0, count_, true, next_.value};
+    std::size_t end = at;
+    while (true) {
+      Keep(end, next_.value, nextProperties_.lineBreak, end == at);
+      end += next_.length;
+      if (end >= lineEnd_) break;
+      next_ = ReadCodePoint(text_, end, lineEnd_);
+      nextProperties_ = RulePropertiesOf(next_.value);
+      if (nextProperties_.plain ? breaker_.BreaksBeforePlain(*nextProperties_.properties)
+                                : breaker_.BreaksBefore(*nextProperties_.properties))
+        break;
+      cluster.onePoint = false;
+    }
+    cluster.length = end - at;
+    return cluster;
+  }
+
+  // Where the row ends with the cluster whose first code point is
+  // `crossing` moving to the next one: at the last cluster start before
+  // it (or at it) that the rules allow, or from_ with none.
+  std::size_t LastBreak(std::size_t crossing, std::size_t crossingOffset) {
+    if (count_ > kKept) return LastBreakReadAnew(text_, from_, crossingOffset, lineEnd_);
+    const std::span<const unicode::LineBreakClass> classes(classes_.data(), count_);
+    std::vector<LineBreakOpportunity> opportunities;  // the whole rules' answers, once asked
+    for (std::size_t k = crossing; k >= 1; --k) {
+      if (!startsCluster_[k]) continue;
+      std::optional<LineBreakOpportunity> answer;
+      if (opportunities.empty()) answer = QuickLineBreakBefore(classes, k, values_[k - 1]);
+      if (!answer) {
+        if (opportunities.empty()) AskTheRules(crossing, opportunities);
+        answer = opportunities[k];
+      }
+      if (*answer != LineBreakOpportunity::kNone) return offsets_[k];
+    }
+    return from_;
+  }
+
+ private:
+  void Keep(std::size_t offset, char32_t value, unicode::LineBreakClass lineBreak, bool startsCluster) {
+    if (count_ < kKept) {
+      offsets_[count_] = offset;
+      values_[count_] = value;
+      classes_[count_] = lineBreak;
+      startsCluster_[count_] = startsCluster;
+    }
+    ++count_;
+  }
+
+  // The rules over the row from its start to kLookAhead code points past
+  // the crossing one, the most any rule looks ahead.
+  void AskTheRules(std::size_t crossing, std::vector<LineBreakOpportunity>& opportunities) const {
+    std::u32string points(values_.data(), count_);
+    std::size_t at =
+        count_ > 0 ? offsets_[count_ - 1] + CodePointAt(text_, offsets_[count_ - 1], lineEnd_).length : from_;
+    while (at < lineEnd_ && points.size() < crossing + 1 + kLookAhead) {
+      const Utf8CodePoint point = ReadCodePoint(text_, at, lineEnd_);
+      points.push_back(point.value);
+      at += point.length;
+    }
+    LineBreakOpportunities(points, opportunities);
+  }
+
+  std::string_view text_;
+  std::size_t from_;
+  std::size_t lineEnd_;
+  GraphemeBreaker breaker_;
+  Utf8CodePoint next_;  // the code point after the last cluster read
+  RuleProperties nextProperties_;
+  std::size_t count_ = 0;  // code points read
+  std::array<std::size_t, kKept> offsets_;
+  std::array<char32_t, kKept> values_;
+  std::array<unicode::LineBreakClass, kKept> classes_;
+  std::array<bool, kKept> startsCluster_;
+};
+
 }  // namespace
 
 std::size_t Utf8DisplayLineEnd(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
                                CharacterWidths& widths) {
+  if (from >= lineEnd) return lineEnd;
+  RowReader reader(text, from, lineEnd);
   int x = 0;
   bool afterBlank = false;
-  // The starts of the last kLookBack clusters, round.
-  std::array<std::size_t, kLookBack> recent{};
-  std::size_t seen = 0;
   std::size_t i = from;
   while (i < lineEnd) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    const std::size_t length = ClusterLength(text, i, lineEnd);
+    const RowReader::Cluster cluster = reader.Read(i);
     if (IsBlankByte(byte)) {
-      if (x <= maxWidth) {
-        x += widths.ClusterAdvance(text.substr(i, length), x);
-        i += length;
-      } else {
-        // Past the edge blanks only hang, whatever their widths.
+      if (x > maxWidth) {
+        // Past the edge blanks only hang, whatever their widths, and the
+        // row ends after them.
+        i += cluster.length;
         while (i < lineEnd && IsBlankByte(static_cast<unsigned char>(text[i]))) i += ClusterLength(text, i, lineEnd);
+        return i;
       }
+      x += widths.ClusterAdvance(text.substr(i, cluster.length), x);
+      i += cluster.length;
       afterBlank = true;
       continue;
     }
-    const int width = widths.ClusterWidth(text.substr(i, length));
+    const int width = cluster.length == 1 ? widths.Width(byte)
+                      : cluster.onePoint && cluster.value <= 0xffff
+                          ? widths.CodePointWidth(cluster.value)
+                          : widths.ClusterWidth(text.substr(i, cluster.length));
     if (width > maxWidth - x && i > from) {
       // After blanks a row may always end; elsewhere the rules say where,
       // and with no place allowed the row is cut before the cluster.
       if (afterBlank) return i;
-      const std::size_t nearStart = seen >= kLookBack ? recent[seen % kLookBack] : from;
-      std::size_t last = LastBreak(text, nearStart, i, lineEnd);
-      if (last <= nearStart && nearStart > from) last = LastBreak(text, from, i, lineEnd);
+      const std::size_t last = reader.LastBreak(cluster.firstPoint, i);
       return last > from ? last : i;
     }
-    recent[seen++ % kLookBack] = i;
     x += width;
-    i += length;
+    i += cluster.length;
     afterBlank = false;
   }
   return lineEnd;

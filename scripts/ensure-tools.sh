@@ -78,25 +78,32 @@ if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
   as_root locale-gen >/dev/null || { echo "Could not generate the ja_JP.UTF-8 locale (locale-gen failed)" >&2; exit 1; }
 fi
 
-# The emoji and symbols of Unicode days, for the Wine prefixes of the tests
-# (scripts/wine-env.sh links them behind the Japanese fonts): Symbola, taken
-# from its Debian package without installing it, so the fonts of the rest of
-# the machine, and which font Wine picks for the Japanese faces, stay as
-# they are. Both Debian 12 and Debian 13 have fonts-symbola.
+# The characters of Unicode days that the Japanese fonts lack, for the Wine
+# prefixes of the tests (scripts/wine-env.sh links them behind the Japanese
+# fonts): Symbola for the emoji and symbols, BabelStone Han for the kanji
+# beyond the Basic Multilingual Plane (CJK Extension B: 𠮷, 𩸽; an 11 MB
+# package, the smallest of Debian's fonts that have them). Each is taken
+# from its Debian package without installing it, so the fonts of the rest
+# of the machine, and which font Wine picks for the Japanese faces, stay as
+# they are. Both Debian 12 and Debian 13 have both packages.
 fonts="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/fonts"
-if [ ! -f "$fonts/Symbola_hint.ttf" ]; then
-  echo "Fetching the Symbola font for the Wine prefixes"
+font_download=
+take_font_package() {
+  (cd "$font_download" && apt-get download -qq "$1" >/dev/null 2>&1) &&
+    dpkg-deb -x "$font_download/$1"_*.deb "$font_download/root"
+}
+fetch_font() {  # package, font file
+  [ -f "$fonts/$2" ] && return 0
+  echo "Fetching the $2 font for the Wine prefixes"
   mkdir -p "$fonts"
-  download=$(mktemp -d)
-  chmod 777 "$download"
-  fetch_symbola() {
-    (cd "$download" && apt-get download -qq fonts-symbola >/dev/null 2>&1) &&
-      dpkg-deb -x "$download"/fonts-symbola_*.deb "$download/root"
-  }
+  font_download=$(mktemp -d)
+  chmod 777 "$font_download"
   # A machine that had every tool may have no package lists yet.
-  if fetch_symbola || { as_root apt-get update -qq >/dev/null 2>&1 && fetch_symbola; }; then
-    find "$download/root" -name 'Symbola_hint.ttf' -exec cp {} "$fonts/" \;
+  if take_font_package "$1" || { as_root apt-get update -qq >/dev/null 2>&1 && take_font_package "$1"; }; then
+    find "$font_download/root" -name "$2" -exec cp {} "$fonts/" \;
   fi
-  rm -rf "$download"
-  [ -f "$fonts/Symbola_hint.ttf" ] || { echo "Could not fetch fonts-symbola (apt-get download fonts-symbola)" >&2; exit 1; }
-fi
+  rm -rf "$font_download"
+  [ -f "$fonts/$2" ] || { echo "Could not fetch $1 (apt-get download $1)" >&2; exit 1; }
+}
+fetch_font fonts-symbola Symbola_hint.ttf
+fetch_font fonts-babelstone-han BabelStoneHan.ttf

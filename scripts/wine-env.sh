@@ -22,9 +22,12 @@ trinoke_new_wineprefix() {
 
 # The fonts behind the Japanese ones, as Windows links its fonts: a
 # character the box's font lacks (emoji, symbols) is drawn from the first
-# linked font that has it. Symbola comes from scripts/ensure-tools.sh.
+# linked font that has it; the text view's own fallback (its glyph path)
+# finds BabelStone Han by its face for the kanji beyond the Basic
+# Multilingual Plane. Both come from scripts/ensure-tools.sh.
 trinoke_link_fonts() {
   local fonts="$TRINOKE_ROOT/build/fonts" face
+  [ -f "$fonts/BabelStoneHan.ttf" ] && cp "$fonts/BabelStoneHan.ttf" "$WINEPREFIX/drive_c/windows/Fonts/"
   [ -f "$fonts/Symbola_hint.ttf" ] || return 0
   cp "$fonts/Symbola_hint.ttf" "$WINEPREFIX/drive_c/windows/Fonts/"
   for face in 'ＭＳ Ｐゴシック' 'ＭＳ ゴシック' 'MS PGothic' 'MS Gothic' 'IPAPGothic' 'IPAGothic'; do

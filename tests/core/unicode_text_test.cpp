@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,64 @@ TEST(UnicodeTextTest, WideCharactersTakeTwoColumns) {
     SCOPED_TRACE(Name(std::u32string(1, row.c)));
     EXPECT_EQ(IsWide(row.c, false), row.wide);
     EXPECT_EQ(IsWide(row.c, true), row.wideInAJapaneseFont);
+  }
+}
+
+// The code points of everyday Japanese text whose properties are kept at
+// hand must answer as the tables do: every code point is asked both ways.
+TEST(UnicodeTextTest, PropertiesAtHandAreThoseOfTheTables) {
+  for (char32_t c = 0; c < 0x110000; ++c) {
+    const RuleProperties quick = RulePropertiesOf(c);
+    const unicode::CharacterProperties& properties = unicode::PropertiesOf(c);
+    const bool plain = properties.grapheme == unicode::GraphemeBreak::kOther && !properties.extendedPictographic;
+    if (quick.properties != &properties || quick.lineBreak != RuleClassOf(c, properties) || quick.plain != plain) {
+      ADD_FAILURE() << Name(std::u32string(1, c));
+      return;
+    }
+  }
+}
+
+// The quick answer at a place, from the classes next to it, must be what
+// the whole rules say there, over texts drawn at random from characters of
+// every kind the rules treat apart; and it must answer most places of
+// running text, or the layout would take the slow path everywhere.
+TEST(UnicodeTextTest, QuickBreakAnswersAreThoseOfTheWholeRules) {
+  const std::u32string alphabet =
+      U"aZ7 "
+      U"漢あぁーア。、「」！？…‥()-/"
+      U".,;%$％￥&=‘’“”\u3099\u0301\u200B\u2060\u00A0\u200D\u3000\t😊🏻🇯"
+      U"אก가\u2014\u2015+#'\"]}";
+  const std::u32string running = U"漢あぁーア。、「」！？ aZ7";
+  unsigned seed = 12345;
+  const auto next = [&seed](std::size_t below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % below;
+  };
+  for (const bool ofRunningText : {false, true}) {
+    const std::u32string& from = ofRunningText ? running : alphabet;
+    std::size_t places = 0;
+    std::size_t answered = 0;
+    for (int n = 0; n < 20000; ++n) {
+      std::u32string text;
+      for (std::size_t length = 1 + next(14); text.size() < length;) text.push_back(from[next(from.size())]);
+      std::vector<LineBreakOpportunity> whole;
+      LineBreakOpportunities(text, whole);
+      std::vector<unicode::LineBreakClass> classes;
+      for (const char32_t c : text) classes.push_back(RulePropertiesOf(c).lineBreak);
+      for (std::size_t k = 1; k < text.size(); ++k) {
+        ++places;
+        const std::optional<LineBreakOpportunity> quick = QuickLineBreakBefore(classes, k, text[k - 1]);
+        if (!quick) continue;
+        ++answered;
+        if (*quick != whole[k]) {
+          ADD_FAILURE() << "before " << k << " of " << Name(text);
+          return;
+        }
+      }
+    }
+    if (ofRunningText) {
+      EXPECT_GT(answered, places * 9 / 10) << answered << " of " << places;
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // characters, for the caret, row breaks, widths and words.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 #include "core/day_file_text.h"
 #include "core/text_navigation.h"
 #include "core/text_wrap.h"
+#include "core/unicode_line_breaks.h"
 #include "core/wrapped_text.h"
 
 namespace trinoke {
@@ -108,6 +110,128 @@ TEST(Utf8ViewText, RowsNeverSplitAClusterAndKeepTheJapaneseRules) {
     SCOPED_TRACE(c.name);
     CharacterWidths widths = Widths();
     EXPECT_EQ(DisplayLineEnd(c.line, 0, c.line.size(), c.width, widths, kUtf8), c.firstRowEnd);
+  }
+}
+
+// Where a row ends, plainly: each cluster and its width asked anew, and
+// the whole break rules over the row's code points from its start to 16
+// past the cluster that crosses the edge.
+std::size_t PlainRowEnd(std::string_view line, std::size_t from, int maxWidth, CharacterWidths& widths) {
+  int x = 0;
+  bool afterBlank = false;
+  for (std::size_t i = from; i < line.size();) {
+    const std::size_t length = ClusterLength(line, i, line.size());
+    if (IsBlankByte(static_cast<unsigned char>(line[i]))) {
+      if (x > maxWidth) {
+        while (i < line.size() && IsBlankByte(static_cast<unsigned char>(line[i])))
+          i += ClusterLength(line, i, line.size());
+        return i;
+      }
+      x += widths.ClusterAdvance(line.substr(i, length), x);
+      i += length;
+      afterBlank = true;
+      continue;
+    }
+    const int width = widths.ClusterWidth(line.substr(i, length));
+    if (width > maxWidth - x && i > from) {
+      if (afterBlank) return i;
+      std::vector<std::size_t> starts;
+      for (std::size_t at = from; at <= i; at += ClusterLength(line, at, line.size())) starts.push_back(at);
+      std::u32string points;
+      std::vector<std::size_t> offsets;
+      for (std::size_t at = from, ahead = 0; at < line.size() && (at <= i || ahead++ < 16);) {
+        const Utf8CodePoint point = CodePointAt(line, at, line.size());
+        points.push_back(point.value);
+        offsets.push_back(at);
+        at += point.length;
+      }
+      std::vector<LineBreakOpportunity> opportunities;
+      LineBreakOpportunities(points, opportunities);
+      for (std::size_t k = offsets.size(); k-- > 1;)
+        if (offsets[k] <= i && std::binary_search(starts.begin(), starts.end(), offsets[k]) &&
+            opportunities[k] != LineBreakOpportunity::kNone)
+          return offsets[k];
+      return i;
+    }
+    x += width;
+    i += length;
+    afterBlank = false;
+  }
+  return line.size();
+}
+
+// The layout reads a row once and answers most break places from the
+// classes of their neighbours: it must cut every row where the plain
+// reading does, over random lines of every kind of character the rules and
+// the clusters treat apart, in boxes of many widths.
+TEST(Utf8ViewText, RowsEndWhereAPlainReadingEndsThem) {
+  const std::vector<std::string> pieces = {
+      "a",
+      "Z",
+      "7",
+      " ",
+      "  ",
+      "\t",
+      "\xe6\xbc\xa2",
+      "\xe3\x81\x82",
+      "\xe3\x81\x81",
+      "\xe3\x83\xbc",
+      "\xe3\x80\x82",
+      "\xe3\x80\x81",
+      "\xe3\x80\x8c",
+      "\xe3\x80\x8d",
+      "\xef\xbc\x81",
+      "\xe2\x80\xa6",
+      "(",
+      ")",
+      "-",
+      "/",
+      ".",
+      ",",
+      "%",
+      "$",
+      "&",
+      "=",
+      "\xef\xbc\x85",
+      "\xe2\x80\x9c",
+      "\xe2\x80\x9d",
+      "\xe3\x82\x99",
+      "\xcc\x81",
+      "\xe2\x80\x8b",
+      "\xc2\xa0",
+      "\xe2\x80\x8d",
+      "\xe3\x80\x80",
+      "\xf0\x9f\x98\x8a",
+      "\xf0\x9f\x8f\xbb",
+      "\xf0\x9f\x87\xaf",
+      "\xf0\xa0\xae\xb7",
+      "\xe0\xb8\x81",
+      "\xea\xb0\x80",
+      "\xe2\x80\x95",
+      "\xff",
+      "\xe3\x81",
+  };
+  unsigned seed = 99;
+  const auto next = [&seed](std::size_t below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % below;
+  };
+  for (int n = 0; n < 3000; ++n) {
+    std::string line;
+    for (std::size_t count = 1 + next(60); count > 0; --count) line += pieces[next(pieces.size())];
+    const int maxWidth = static_cast<int>(1 + next(24));
+    CharacterWidths plainWidths = Widths();
+    CharacterWidths widths = Widths();
+    for (std::size_t from = 0; from < line.size();) {
+      const std::size_t expected = PlainRowEnd(line, from, maxWidth, plainWidths);
+      const std::size_t end = DisplayLineEnd(line, from, line.size(), maxWidth, widths, kUtf8);
+      if (end != expected) {
+        ADD_FAILURE() << "line " << n << ", box " << maxWidth << ", row at " << from << ": " << end << " for "
+                      << expected;
+        return;
+      }
+      from = end;
+    }
   }
 }
 

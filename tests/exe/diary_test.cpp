@@ -16,6 +16,8 @@ using exe_test::MainWindow;
 using exe_test::Program;
 using exe_test::Sandbox;
 using exe_test::TextOf;
+using exe_test::Utf16LittleEndianOf;
+using exe_test::Utf8Of;
 using exe_test::WaitUntil;
 
 struct DemoDay {
@@ -59,34 +61,6 @@ TEST(Diary, EveryRowShowsTheTextOfItsDay) {
 // The first demo day as other editors save it.
 constexpr std::u16string_view kFirstDemoDay =
     u"\u6674\u308c\r\n// \u8a18\u9332\u3057\u306a\u3044\r\n\u6563\u6b69\u3057\u305f\r\n---\r\n\u4e0b\u66f8\u304d";
-
-// Without a mark, as Notepad saves UTF-8.
-std::string Utf8Of(std::u16string_view text) {
-  std::string bytes;
-  for (const char16_t unit : text) {
-    if (unit < 0x80) {
-      bytes += static_cast<char>(unit);
-    } else if (unit < 0x800) {
-      bytes += static_cast<char>(0xc0 | unit >> 6);
-      bytes += static_cast<char>(0x80 | (unit & 0x3f));
-    } else {
-      bytes += static_cast<char>(0xe0 | unit >> 12);
-      bytes += static_cast<char>(0x80 | (unit >> 6 & 0x3f));
-      bytes += static_cast<char>(0x80 | (unit & 0x3f));
-    }
-  }
-  return bytes;
-}
-
-// With its mark, as Notepad saves "Unicode".
-std::string Utf16LittleEndianOf(std::u16string_view text) {
-  std::string bytes = "\xff\xfe";
-  for (const char16_t unit : text) {
-    bytes += static_cast<char>(unit & 0xff);
-    bytes += static_cast<char>(unit >> 8);
-  }
-  return bytes;
-}
 
 TEST(Diary, OneDayInThreeEncodingsShowsTheSameTextInEveryRowAndStaysAsItWas) {
   const Day today = exe_test::Today();

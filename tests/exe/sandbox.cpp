@@ -131,4 +131,38 @@ std::vector<FileState> SnapshotFolder(const std::string& folder) {
   return files;
 }
 
+std::string Utf8Of(std::u16string_view text) {
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t code = text[i];
+    if (code >= 0xd800 && code <= 0xdbff && i + 1 < text.size())
+      code = 0x10000 + ((code - 0xd800) << 10) + (text[++i] - 0xdc00);
+    if (code < 0x80) {
+      bytes += static_cast<char>(code);
+    } else if (code < 0x800) {
+      bytes += static_cast<char>(0xc0 | code >> 6);
+      bytes += static_cast<char>(0x80 | (code & 0x3f));
+    } else if (code < 0x10000) {
+      bytes += static_cast<char>(0xe0 | code >> 12);
+      bytes += static_cast<char>(0x80 | (code >> 6 & 0x3f));
+      bytes += static_cast<char>(0x80 | (code & 0x3f));
+    } else {
+      bytes += static_cast<char>(0xf0 | code >> 18);
+      bytes += static_cast<char>(0x80 | (code >> 12 & 0x3f));
+      bytes += static_cast<char>(0x80 | (code >> 6 & 0x3f));
+      bytes += static_cast<char>(0x80 | (code & 0x3f));
+    }
+  }
+  return bytes;
+}
+
+std::string Utf16LittleEndianOf(std::u16string_view text) {
+  std::string bytes = "\xff\xfe";
+  for (const char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xff);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}
+
 }  // namespace exe_test

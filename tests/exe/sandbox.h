@@ -33,6 +33,12 @@ std::string DateText(const Day& day);
 // The long weekday name the system gives for the thread's locale.
 std::string WeekdayName(const Day& day);
 
+// A day's text as other editors save it: UTF-8 without a mark (as Notepad
+// saves UTF-8), and UTF-16 little endian with its mark (as Notepad saves
+// "Unicode").
+std::string Utf8Of(std::u16string_view text);
+std::string Utf16LittleEndianOf(std::u16string_view text);
+
 // The program as shipped, or the tests' build of it, which can be told
 // through the variable TRINOKE_FAULT to make one call fail.
 enum class Build { Shipped, Instrumented };

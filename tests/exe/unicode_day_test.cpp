@@ -2,11 +2,18 @@
 // code page 932: what leaves the boxes is the day's own text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/texts.h"
 #include "tests/exe/program_driver.h"
 #include "tests/support/clipboard_text.h"
+#include "tests/support/picture_files.h"
+#include "tests/support/pixel_canvas.h"
 #include "win/base/win32.h"
 
 namespace {
@@ -15,6 +22,8 @@ using exe_test::MainWindow;
 using exe_test::Program;
 using exe_test::Sandbox;
 using exe_test::TextOf;
+using exe_test::Utf16LittleEndianOf;
+using exe_test::Utf8Of;
 using exe_test::WaitUntil;
 
 // Everyday diary text of phones and today's editors: the JIS forms of a
@@ -38,40 +47,6 @@ constexpr std::string_view kDayInCodePage =
     "\x45\x82\xa9\x82\xc8\x81\x45\x0d\x0a\x81\x45\x81\x45\x81\x45\x81\x45\x81\x45\x81\x45\x20\x81\x45\x81\x45\x81"
     "\x45\x81\x45\x81\x45\x81\x45\x81\x45\x20\x81\x45\x81\x45\x20\x82\xaa\x20\x61\x81\x45\x62\x20\x81\x61"
     "\x81\x91\x81\x92\x81\xca";
-
-std::string Utf8Of(std::u16string_view text) {
-  std::string bytes;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t code = text[i];
-    if (code >= 0xd800 && code <= 0xdbff && i + 1 < text.size())
-      code = 0x10000 + ((code - 0xd800) << 10) + (text[++i] - 0xdc00);
-    if (code < 0x80) {
-      bytes += static_cast<char>(code);
-    } else if (code < 0x800) {
-      bytes += static_cast<char>(0xc0 | code >> 6);
-      bytes += static_cast<char>(0x80 | (code & 0x3f));
-    } else if (code < 0x10000) {
-      bytes += static_cast<char>(0xe0 | code >> 12);
-      bytes += static_cast<char>(0x80 | (code >> 6 & 0x3f));
-      bytes += static_cast<char>(0x80 | (code & 0x3f));
-    } else {
-      bytes += static_cast<char>(0xf0 | code >> 18);
-      bytes += static_cast<char>(0x80 | (code >> 12 & 0x3f));
-      bytes += static_cast<char>(0x80 | (code >> 6 & 0x3f));
-      bytes += static_cast<char>(0x80 | (code & 0x3f));
-    }
-  }
-  return bytes;
-}
-
-std::string Utf16LittleEndianOf(std::u16string_view text) {
-  std::string bytes = "\xff\xfe";
-  for (const char16_t unit : text) {
-    bytes += static_cast<char>(unit & 0xff);
-    bytes += static_cast<char>(unit >> 8);
-  }
-  return bytes;
-}
 
 std::wstring Wide(std::u16string_view text) { return {text.begin(), text.end()}; }
 
@@ -104,6 +79,251 @@ TEST(UnicodeDay, ItsBoxesCopyEveryCharacterAndAnswerInTheCodePage) {
     const auto selection = static_cast<DWORD>(SendMessageA(row.box, EM_GETSEL, 0, 0));
     EXPECT_EQ(LOWORD(selection), 0u);
     EXPECT_EQ(HIWORD(selection), kDayInCodePage.size());
+  }
+}
+
+// The characters under test: every character of the everyday lines above
+// that is not a blank, after what a character without a glyph would look
+// like: "・" and a code point that no font has (U+10FFFD), which the font
+// draws as its missing-glyph box.
+constexpr std::size_t kReferences = 2;
+const std::vector<std::vector<std::u16string_view>> kGlyphLines = {
+    {u"\u30fb", u"\U0010fffd", u"\u301c", u"\u2212", u"\u2014", u"\u2016", u"\u00a2", u"\u00a3"},
+    {u"\u00ac", u"\u2600", u"\u2661", u"\U0001f60a", u"\U0001f363", u"\u2764\ufe0f", u"\U0001f44d\U0001f3fb",
+     u"\u2601"},
+    {u"\u2602", u"\u2713", u"\u20ac", u"\u00e9", u"\U00020bb7", u"\U00029e3d", u"\u304b\u3099", u"\u6674"},
+};
+
+// Three ideographic spaces stand before each character, so that each one's
+// ink stands apart from the next; an empty line starts the day (the caret
+// stands there) and parts the lines, so that a glyph taller than its line
+// stays in a band of its own.
+std::u16string GlyphDay() {
+  std::u16string day = u"\r\n";
+  for (const auto& line : kGlyphLines) {
+    for (const std::u16string_view character : line) day += u"\u3000\u3000\u3000" + std::u16string(character);
+    day += u"\r\n\r\n";
+  }
+  return day;
+}
+
+std::string Name(std::u16string_view character) {
+  std::string name;
+  for (const char16_t unit : character) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%s%04X", name.empty() ? "" : " ", static_cast<unsigned>(unit));
+    name += hex;
+  }
+  return name;
+}
+
+// The pixels of one character as drawn: the columns and rows that hold its
+// ink, and their colours.
+struct Cell {
+  int width = 0;
+  int height = 0;
+  std::vector<COLORREF> pixels;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// A window's client area as the screen shows it.
+test_support::Picture ClientPixels(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  const test_support::PixelCanvas canvas(client.right, client.bottom);
+  HDC screen = GetDC(nullptr);
+  BitBlt(canvas.Dc(), 0, 0, client.right, client.bottom, screen, origin.x, origin.y, SRCCOPY | CAPTUREBLT);
+  ReleaseDC(nullptr, screen);
+  return canvas.Read();
+}
+
+// The colour most of a picture shows.
+COLORREF Background(const test_support::Picture& shown) {
+  std::map<COLORREF, int> counts;
+  for (const COLORREF colour : shown.pixels) ++counts[colour];
+  return std::max_element(counts.begin(), counts.end(),
+                          [](const auto& a, const auto& b) { return a.second < b.second; })
+      ->first;
+}
+
+// The cells of the row [top, top + height) of a box: runs of columns with
+// ink (any colour but the box's background) inside the frame that a
+// control may draw on its edge, parted by at least `gap` columns without.
+std::vector<Cell> CellsOfRow(const test_support::Picture& shown, COLORREF background, int top, int height, int gap) {
+  constexpr int kFrame = 2;
+  top = std::max(top, kFrame);
+  const int bottom = std::min(shown.height - kFrame, top + height);
+  const auto inkAt = [&](int x, int y) { return shown.At(x, y) != background; };
+  const auto columnHasInk = [&](int x) {
+    for (int y = top; y < bottom; ++y)
+      if (inkAt(x, y)) return true;
+    return false;
+  };
+  std::vector<Cell> cells;
+  const int right = shown.width - kFrame;
+  for (int x = kFrame; x < right;) {
+    if (!columnHasInk(x)) {
+      ++x;
+      continue;
+    }
+    int end = x + 1;
+    for (int blank = 0; end < right && blank < gap; ++end) blank = columnHasInk(end) ? 0 : blank + 1;
+    while (end > x + 1 && !columnHasInk(end - 1)) --end;
+    int first = bottom;
+    int last = top;
+    for (int y = top; y < bottom; ++y)
+      for (int c = x; c < end; ++c)
+        if (inkAt(c, y)) {
+          first = std::min(first, y);
+          last = std::max(last, y);
+        }
+    Cell cell{end - x, last - first + 1, {}};
+    for (int y = first; y <= last; ++y)
+      for (int c = x; c < end; ++c) cell.pixels.push_back(shown.At(c, y));
+    cells.push_back(std::move(cell));
+    x = end;
+  }
+  return cells;
+}
+
+// The cells of each line of the glyph day in a box, the lines placed by
+// EM_LINEINDEX and EM_POSFROMCHAR as the box answers them: a band from half
+// a line above each to half a line below.
+std::vector<std::vector<Cell>> CellsOfLines(HWND box, bool unicode) {
+  const auto send = [&](UINT message, WPARAM wParam) {
+    return unicode ? SendMessageW(box, message, wParam, 0) : SendMessageA(box, message, wParam, 0);
+  };
+  const auto topOf = [&](std::size_t line) {
+    return static_cast<int>(
+        static_cast<short>(HIWORD(send(EM_POSFROMCHAR, static_cast<WPARAM>(send(EM_LINEINDEX, line))))));
+  };
+  const int height = topOf(1) - topOf(0);
+  const test_support::Picture shown = ClientPixels(box);
+  const COLORREF background = Background(shown);
+  std::vector<std::vector<Cell>> lines;
+  for (std::size_t line = 0; line < kGlyphLines.size(); ++line)
+    lines.push_back(CellsOfRow(shown, background, topOf(1 + 2 * line) - height / 2, 2 * height, height));
+  return lines;
+}
+
+// What a box shows for each character under test, line by line: "glyph",
+// "・", "missing-glyph box" (a cell that starts as that of U+10FFFD, as
+// two boxes for a surrogate pair do), or the count of cells of its line
+// where that is not one a character.
+std::vector<std::vector<std::string>> Reading(const std::vector<std::vector<Cell>>& lines) {
+  const auto startsAs = [](const Cell& cell, const Cell& reference) {
+    if (cell.height != reference.height || cell.width < reference.width) return false;
+    for (int y = 0; y < reference.height; ++y)
+      for (int x = 0; x < reference.width; ++x)
+        if (cell.pixels[static_cast<std::size_t>(y * cell.width + x)] !=
+            reference.pixels[static_cast<std::size_t>(y * reference.width + x)])
+          return false;
+    return true;
+  };
+  std::vector<std::vector<std::string>> reading;
+  for (std::size_t line = 0; line < kGlyphLines.size(); ++line) {
+    std::vector<std::string> shown;
+    for (std::size_t i = line == 0 ? kReferences : 0; i < kGlyphLines[line].size(); ++i) {
+      if (lines[line].size() != kGlyphLines[line].size() || lines[0].size() != kGlyphLines[0].size())
+        shown.push_back("cells of the line: " + std::to_string(lines[line].size()));
+      else if (lines[line][i] == lines[0][0])
+        shown.push_back("\xe3\x83\xbb");  // ・
+      else if (startsAs(lines[line][i], lines[0][1]))
+        shown.push_back("missing-glyph box");
+      else
+        shown.push_back("glyph");
+    }
+    reading.push_back(shown);
+  }
+  return reading;
+}
+
+// The same text in the system's Unicode EDIT control, in the program's font,
+// on the screen beside the program's window.
+class SystemEdit {
+ public:
+  explicit SystemEdit(const std::u16string& text) {
+    LOGFONTA look{};
+    look.lfHeight = -12;
+    look.lfCharSet = SHIFTJIS_CHARSET;
+    lstrcpynA(look.lfFaceName, trinoke::texts::kWindowFontFace, LF_FACESIZE);
+    font_ = CreateFontIndirectA(&look);
+    edit_ = CreateWindowExW(WS_EX_TOPMOST, L"EDIT", reinterpret_cast<const wchar_t*>(text.c_str()),
+                            WS_POPUP | WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_READONLY, 0, 540, 1000, 200, nullptr,
+                            nullptr, GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+    UpdateWindow(edit_);
+  }
+  SystemEdit(const SystemEdit&) = delete;
+  SystemEdit& operator=(const SystemEdit&) = delete;
+  ~SystemEdit() {
+    DestroyWindow(edit_);
+    DeleteObject(font_);
+  }
+  HWND Window() const { return edit_; }
+
+ private:
+  HFONT font_ = nullptr;
+  HWND edit_ = nullptr;
+};
+
+// Through the real exe, every character of the lines above is drawn as a
+// glyph in both Unicode encodings: neither as "・" nor as the font's
+// missing-glyph box (their cells as drawn in the same run); the system's
+// Unicode EDIT shows the same text beside it, and where it draws a glyph ours
+// must too. What the EDIT shows for each character is printed.
+TEST(UnicodeDay, EveryCharacterIsDrawnAsAGlyphWhereTheSystemEditDrawsOne) {
+  const exe_test::Day today = exe_test::Today();
+  if (today.IsLeapDay()) GTEST_SKIP() << "the earlier rows have no day file name of their own on 29 February";
+  const std::u16string day = GlyphDay();
+  Sandbox sandbox;
+  sandbox.WriteDayFile(today, Utf8Of(day));
+  sandbox.WriteDayFile(exe_test::YearsEarlier(today, 1), Utf16LittleEndianOf(day));
+  Program program(sandbox);
+  const MainWindow main(program, program.ShownMainWindow());
+  program.Activate();
+  const SystemEdit edit(day);
+  const auto cellCounts = [](const std::vector<std::vector<Cell>>& lines) {
+    std::string counts;
+    for (const auto& line : lines) counts += " " + std::to_string(line.size());
+    return counts;
+  };
+  std::vector<std::vector<Cell>> systemCells;
+  ASSERT_TRUE(WaitUntil([&] {
+    systemCells = CellsOfLines(edit.Window(), true);
+    return systemCells[0].size() >= kReferences && !systemCells.back().empty();
+  })) << "the EDIT shows no characters; cells a line:"
+      << cellCounts(systemCells);
+  const auto systemReading = Reading(systemCells);
+  const auto character = [](std::size_t line, std::size_t i) {
+    return kGlyphLines[line][line == 0 ? kReferences + i : i];
+  };
+  for (std::size_t line = 0; line < kGlyphLines.size(); ++line)
+    for (std::size_t i = 0; i < systemReading[line].size(); ++i)
+      std::printf("system EDIT: %s %s\n", Name(character(line, i)).c_str(), systemReading[line][i].c_str());
+  const struct {
+    const char* encoding;
+    HWND box;
+  } rows[] = {{"UTF-8", main.memo1}, {"UTF-16", main.memo2}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.encoding);
+    std::vector<std::vector<Cell>> cells;
+    // Drawn once every line shows a cell for each of its characters.
+    ASSERT_TRUE(WaitUntil([&] {
+      cells = CellsOfLines(row.box, false);
+      for (std::size_t line = 0; line < kGlyphLines.size(); ++line)
+        if (cells[line].size() != kGlyphLines[line].size()) return false;
+      return true;
+    })) << "cells a line:"
+        << cellCounts(cells);
+    ASSERT_NE(cells[0][0], cells[0][1]) << "the missing-glyph box looks like \xe3\x83\xbb";
+    const auto reading = Reading(cells);
+    for (std::size_t line = 0; line < kGlyphLines.size(); ++line)
+      for (std::size_t i = 0; i < reading[line].size(); ++i)
+        EXPECT_EQ(reading[line][i], "glyph")
+            << Name(character(line, i)) << " (the system EDIT: " << systemReading[line][i] << ")";
   }
 }
 

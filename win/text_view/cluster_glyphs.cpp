@@ -16,9 +16,12 @@ bool IsInvisible(char32_t codePoint) {
          (codePoint >= 0xe0100 && codePoint <= 0xe01ef);
 }
 
-// The fonts behind the box's, by name, on Windows and on other systems.
-constexpr std::array<const wchar_t*, 5> kFallbackFaces = {L"Segoe UI Emoji", L"Segoe UI Symbol", L"Symbola",
-                                                          L"Noto Sans CJK JP", L"Segoe UI Historic"};
+// The fonts behind the box's, by name, on Windows and on other systems; the
+// kanji beyond the Basic Multilingual Plane (CJK Extension B) are in
+// SimSun-ExtB on Windows, in Noto Sans CJK or BabelStone Han elsewhere.
+constexpr std::array<const wchar_t*, 7> kFallbackFaces = {L"Segoe UI Emoji",   L"Segoe UI Symbol",  L"Symbola",
+                                                          L"SimSun-ExtB",      L"Noto Sans CJK JP", L"BabelStone Han",
+                                                          L"Segoe UI Historic"};
 
 std::uint32_t BigEndian(const std::vector<unsigned char>& data, std::size_t at, int bytes) {
   std::uint32_t value = 0;
@@ -57,6 +60,7 @@ void ClusterGlyphs::Forget() {
   lacks_.clear();
   fallbacks_.clear();
   groups_.clear();
+  piecesOf_.clear();
   fallbacksFor_ = nullptr;
 }
 
@@ -115,6 +119,19 @@ WORD ClusterGlyphs::GlyphOf(HDC dc, HFONT font, char32_t codePoint) {
 void ClusterGlyphs::Pieces(HDC dc, HFONT boxFont, std::u16string_view units, std::vector<GlyphPiece>& pieces) {
   pieces.clear();
   MakeFallbacks(boxFont);
+  const auto known = piecesOf_.find(units);
+  if (known != piecesOf_.end()) {
+    pieces = known->second;
+    return;
+  }
+  // A day of many different clusters keeps no more than these.
+  constexpr std::size_t kKeptClusters = 4096;
+  if (piecesOf_.size() >= kKeptClusters) piecesOf_.clear();
+  MeasurePieces(dc, boxFont, units, pieces);
+  piecesOf_.emplace(std::u16string(units), pieces);
+}
+
+void ClusterGlyphs::MeasurePieces(HDC dc, HFONT boxFont, std::u16string_view units, std::vector<GlyphPiece>& pieces) {
   for (std::size_t i = 0; i < units.size(); ++i) {
     char32_t codePoint = units[i];
     if (codePoint >= 0xd800 && codePoint <= 0xdbff && i + 1 < units.size() && units[i + 1] >= 0xdc00 &&

@@ -50,6 +50,7 @@ class ClusterGlyphs {
   WORD GlyphOf(HDC dc, HFONT font, char32_t codePoint);
   const std::vector<Group>& GroupsOf(HDC dc, HFONT font);
   void MakeFallbacks(HFONT boxFont);
+  void MeasurePieces(HDC dc, HFONT boxFont, std::u16string_view units, std::vector<GlyphPiece>& pieces);
 
   bool Lacks(HDC dc, wchar_t unit);
 
@@ -57,6 +58,9 @@ class ClusterGlyphs {
   HFONT fallbacksFor_ = nullptr;
   std::vector<OwnedFont> fallbacks_;
   std::map<HFONT, std::vector<Group>> groups_;
+  // The pieces of each cluster drawn so far, so that a repaint asks no
+  // font again: a box of emoji repaints at the cost of drawing them.
+  std::map<std::u16string, std::vector<GlyphPiece>, std::less<>> piecesOf_;
 };
 
 }  // namespace win

@@ -4,18 +4,18 @@
 
 #include "core/kana_voicing.h"
 #include "core/shift_jis.h"
-#include "core/utf16_text.h"
 #include "core/utf8_characters.h"
+#include "core/utf8_text.h"
 #include "win/base/win32.h"
 #include "win/system/code_page_conversion.h"
 
 namespace win {
 
 void CodePageView::AppendForm(std::string_view utf8, std::string& form) {
-  std::u16string units;
-  trinoke::AppendUtf16Of(utf8, units);
-  // A character beyond the Basic Multilingual Plane is one "・".
-  units.resize(trinoke::ReplaceSurrogates(units.data(), units.size()));
+  // At most one unit a byte; a character beyond the Basic Multilingual
+  // Plane is one "・", as in the forms of a day read from its file.
+  std::u16string units(utf8.size(), u'\0');
+  units.resize(trinoke::DecodeUtf8(utf8, units.data()));
   units.resize(trinoke::ComposeKanaVoicing(units.data(), units.size()));
   const std::size_t before = form.size();
   form.resize(before + 2 * units.size());
