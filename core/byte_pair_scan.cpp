@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <thread>
 #include <vector>
+
+#include "core/side_by_side.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
@@ -109,43 +110,26 @@ std::size_t PreviousIn(std::string_view text, std::size_t first, std::size_t fro
 }
 
 // Starts scanned on the calling thread alone; a longer scan goes on in
-// rounds shared among up to kMostScanThreads, each part of a round as long
+// rounds shared among the threads of SideBySideThreads(), each part of a round as long
 // as all that was scanned before it, so a pair found at some distance costs
 // a few times what lies before it, a text without it is read at the speed
 // of several processors rather than of one, and a whole day takes two
 // rounds (a thread is slow to start under some systems: 2 ms under Wine).
 constexpr std::size_t kAlone = std::size_t{16} << 20;
-constexpr unsigned kMostScanThreads = 4;
 
-unsigned Threads() {
-  static const unsigned threads = std::min(std::max(std::thread::hardware_concurrency(), 1u), kMostScanThreads);
-  return threads;
-}
-
-// Scans the parts of a round, part 0 on the calling thread: found[part] is
-// what scan(part) finds, kNoPair for none.
+// Scans the parts of a round side by side: found[part] is what scan(part)
+// finds, kNoPair for none.
 template <class Scan>
 void ScanParts(unsigned parts, std::vector<std::size_t>& found, const Scan& scan) {
   found.assign(parts, kNoPair);
-  std::vector<std::thread> helpers;
-  unsigned part = 1;
-  for (; part < parts; ++part) {
-    try {
-      helpers.emplace_back([&found, &scan, part] { found[part] = scan(part); });
-    } catch (...) {
-      break;  // no thread to be had: the rest here
-    }
-  }
-  found[0] = scan(0);
-  for (; part < parts; ++part) found[part] = scan(part);
-  for (std::thread& helper : helpers) helper.join();
+  RunSideBySide(parts, [&found, &scan](std::size_t part) { found[part] = scan(static_cast<unsigned>(part)); });
 }
 
 }  // namespace
 
 std::size_t NextPairStart(std::string_view text, std::size_t from, std::size_t last, const BytePair& pair) {
   if (from > last) return kNoPair;
-  const unsigned threads = Threads();
+  const unsigned threads = SideBySideThreads();
   std::vector<std::size_t> found;
   for (std::size_t start = from;;) {
     const unsigned parts = start == from ? 1 : threads;
@@ -164,7 +148,7 @@ std::size_t NextPairStart(std::string_view text, std::size_t from, std::size_t l
 
 std::size_t PreviousPairStart(std::string_view text, std::size_t first, std::size_t from, const BytePair& pair) {
   if (from < first) return kNoPair;
-  const unsigned threads = Threads();
+  const unsigned threads = SideBySideThreads();
   std::vector<std::size_t> found;
   for (std::size_t end = from;;) {
     // Part p scans the share that ends p shares below end.

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <thread>
 #include <vector>
 
 #include "core/character_count.h"
 #include "core/characters_back.h"
 #include "core/shift_jis.h"
+#include "core/side_by_side.h"
 #include "core/text_navigation.h"
 #include "core/text_wrap.h"
 #include "core/utf8_reading_units.h"
@@ -289,7 +289,6 @@ std::uint64_t UnitsBetween(std::string_view text, const LineIndex& lines, Readin
 // the processors, each counting a run of blocks that follow each other: a
 // first count of a whole day reads it at the speed of several.
 inline constexpr std::size_t kBlocksForOneThread = 64;
-inline constexpr unsigned kMostThreads = 4;
 
 // The checkpoints after the one at first up to the one at last (a unit
 // start), of the blocks (firstBlock, lastBlock], their counts from first;
@@ -331,8 +330,7 @@ const UnitTally::Checkpoint& Checkpoint(std::string_view text, const LineIndex& 
   if (points.size() > index) return points[index];
   const std::size_t known = points.size() - 1;
   const std::size_t missing = index - known;
-  static const unsigned processors = std::min(std::max(std::thread::hardware_concurrency(), 1u), kMostThreads);
-  const unsigned threads = missing < kBlocksForOneThread ? 1 : processors;
+  const unsigned threads = missing < kBlocksForOneThread ? 1 : SideBySideThreads();
   // Runs of blocks, from checkpoints found by a look around their block's
   // boundary.
   const std::size_t share = (missing + threads - 1) / threads;
@@ -350,18 +348,7 @@ const UnitTally::Checkpoint& Checkpoint(std::string_view text, const LineIndex& 
   const auto count = [&](std::size_t run) {
     units[run] = CountRun(text, lines, unit, edges[run], edges[run + 1], at[run], at[run + 1], found[run]);
   };
-  std::vector<std::thread> helpers;
-  std::size_t run = 1;  // the calling thread counts the first run
-  for (; run < runs; ++run) {
-    try {
-      helpers.emplace_back(count, run);
-    } catch (...) {
-      break;  // no thread to be had: the rest here
-    }
-  }
-  count(0);
-  for (; run < runs; ++run) count(run);
-  for (std::thread& helper : helpers) helper.join();
+  RunSideBySide(runs, count);
   points.reserve(index + 1);
   std::uint64_t before = points[known].before;
   for (std::size_t each = 0; each < runs; ++each) {
