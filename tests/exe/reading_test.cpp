@@ -33,6 +33,13 @@ std::pair<WORD, WORD> SelectionOf(HWND box) {
   return {LOWORD(both), HIWORD(both)};
 }
 
+// Whether the window's thread has the mouse captured for it, as a drag does.
+bool HoldsTheMouse(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  return GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) && info.hwndCapture == window;
+}
+
 POINT OnScreen(HWND window, POINT client) {
   ClientToScreen(window, &client);
   return client;
@@ -75,9 +82,20 @@ TEST_F(ReadingTest, ADragHeldBelowTheBoxScrollsOnAndCopiesOnlyWhatWasShownSelect
   ASSERT_TRUE(WaitUntil([&] { return SelectionOf(box).first > 0; })) << "the button went down beside the box";
   exe_test::MoveHeldButtonTo(OnScreen(box, {30, client.bottom / 2}));
   exe_test::MoveHeldButtonTo(below);
-  // The pointer rests below the box: the text scrolls on by itself.
-  ASSERT_TRUE(WaitUntil([&] { return Ask(box, EM_GETFIRSTVISIBLELINE) >= 12; })) << Ask(box, EM_GETFIRSTVISIBLELINE);
+  // The pointer rests below the box: the text scrolls on by itself. Its place
+  // is told again while the test waits, as a resting hand does: under Wine a
+  // move now and then goes astray (seen once in many runs, with no scroll at
+  // all), and a drag resting inside the box does not scroll.
+  ASSERT_TRUE(WaitUntil([&] {
+    exe_test::MoveHeldButtonTo(below);
+    return Ask(box, EM_GETFIRSTVISIBLELINE) >= 12;
+  })) << Ask(box, EM_GETFIRSTVISIBLELINE)
+      << " rows scrolled; the box " << (HoldsTheMouse(box) ? "holds" : "has lost") << " the mouse";
+  ASSERT_TRUE(HoldsTheMouse(box)) << "the drag is held by the box";
   exe_test::ReleaseButtonAt(below);
+  // The selection is read once the button is up: until then the text may
+  // still scroll on under it.
+  ASSERT_TRUE(WaitUntil([&] { return !HoldsTheMouse(box); })) << "the box lets the mouse go";
 
   const auto [from, to] = SelectionOf(box);
   EXPECT_EQ(Ask(box, EM_LINEFROMCHAR, from), 0) << "the selection starts where the button went down";
