@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "core/utf8_characters.h"
 
 namespace trinoke {
 namespace {
@@ -46,6 +51,58 @@ TEST(DecodeUtf8, GivesTheUnitsTheTextBoxesCanShow) {
     std::vector<char16_t> units(c.utf8.size());
     const std::size_t count = DecodeUtf8(c.utf8, units.data());
     EXPECT_EQ(std::u16string(units.data(), count), c.units);
+  }
+}
+
+// The text a day keeps, read plainly: every byte that starts no valid
+// sequence becomes "・", the rest stays as it is.
+std::string PlainlyReplaced(std::string_view text) {
+  std::string kept;
+  for (std::size_t at = 0; at < text.size();) {
+    const Utf8CodePoint point = CodePointAt(text, at, text.size());
+    if (point.value == kReplacementCharacter && point.length == 1)
+      kept += "\xe3\x83\xbb";
+    else
+      kept.append(text.substr(at, point.length));
+    at += point.length;
+  }
+  return kept;
+}
+
+// The quick runs of the day's check (eight ASCII bytes at a time, whole
+// three-byte characters) must find the same bytes as the lead-byte rule:
+// the edges of each run, the three-byte leads whose second byte is
+// limited (E0, ED), sequences cut at the end.
+TEST(ReplaceInvalidUtf8, KeepsWhatTheLeadByteRuleKeepsAndReplacesTheRest) {
+  const std::string pieces[] = {"a",
+                                "abcdefgh",
+                                "\xe6\x97\xa5",
+                                "\xe0\xa0\x80",
+                                "\xe0\x80\x80",
+                                "\xed\x9f\xbf",
+                                "\xed\xa0\x80",
+                                "\xef\xbf\xbf",
+                                "\xef\xbf",
+                                "\xe6",
+                                "\xc2\xa5",
+                                "\xf0\x9f\x98\x8a",
+                                "\xf4\x90\x80\x80",
+                                "\x80",
+                                "\xff",
+                                "\r\n"};
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] { return seed = seed * 1103515245 + 12345, seed >> 16; };
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const unsigned count = next() % 24;
+    for (unsigned i = 0; i < count; ++i) text += pieces[next() % std::size(pieces)];
+    SCOPED_TRACE(testing::PrintToString(text));
+    std::string replaced = text;
+    const bool any = ReplaceInvalidUtf8(replaced);
+    const std::string expected = PlainlyReplaced(text);
+    EXPECT_EQ(replaced, expected);
+    EXPECT_EQ(any, expected != text);
+    if (HasFailure()) break;
   }
 }
 
