@@ -1,8 +1,5 @@
 #include "core/utf8_characters.h"
 
-#include <cstdint>
-#include <cstring>
-
 #include "core/grapheme_clusters.h"
 #include "core/utf16_text.h"
 #include "core/utf8_text.h"
@@ -14,39 +11,6 @@ bool InRange(unsigned char byte, unsigned char low, unsigned char high) { return
 
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xd800 && unit <= 0xdbff; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xdc00 && unit <= 0xdfff; }
-
-bool IsContinuation(unsigned char byte) { return (byte & 0xc0) == 0x80; }
-
-// Where the first byte that starts no valid sequence stands, the text's size
-// for none. A day is read whole this way once, so the runs a diary is made of
-// are taken without decoding: ASCII eight bytes at a time, and the
-// three-byte characters whose second byte may be any continuation byte (all
-// of kana and kanji); the rest goes by the lead-byte rule.
-std::size_t FirstInvalidUtf8(std::string_view text) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t size = text.size();
-  std::size_t at = 0;
-  while (at < size) {
-    const unsigned char lead = bytes[at];
-    if (lead < 0x80) {
-      for (std::uint64_t eight = 0; at + 8 <= size; at += 8) {
-        std::memcpy(&eight, bytes + at, 8);
-        if ((eight & 0x8080808080808080u) != 0) break;
-      }
-      while (at < size && bytes[at] < 0x80) ++at;
-      continue;
-    }
-    if (lead >= 0xe1 && lead <= 0xef && lead != 0xed && size - at >= 3 && IsContinuation(bytes[at + 1]) &&
-        IsContinuation(bytes[at + 2])) {
-      at += 3;
-      continue;
-    }
-    const Utf8CodePoint point = CodePointAt(text, at, size);
-    if (point.value == kReplacementCharacter && point.length == 1) return at;
-    at += point.length;
-  }
-  return size;
-}
 
 }  // namespace
 

@@ -77,6 +77,29 @@ void Utf8Check::Feed(std::string_view bytes) {
   }
 }
 
+std::size_t FirstInvalidUtf8(std::string_view text) {
+  const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = begin + text.size();
+  const auto* position = begin;
+  while (position != end) {
+    while (IsPlainThreeByteCharacter(position, end)) position += 3;
+    position = SkipAscii(position, end);
+    if (position == end) break;
+    const Utf8Sequence sequence = Utf8SequenceOf(*position);
+    const auto at = static_cast<std::size_t>(position - begin);
+    if (sequence.length == 0 || static_cast<std::size_t>(end - position) < sequence.length) return at;
+    unsigned char low = sequence.low;
+    unsigned char high = sequence.high;
+    for (std::size_t i = 1; i < sequence.length; ++i) {
+      if (position[i] < low || position[i] > high) return at;
+      low = 0x80;
+      high = 0xbf;
+    }
+    position += sequence.length;
+  }
+  return text.size();
+}
+
 std::size_t DecodeUtf8(std::string_view utf8, char16_t* units) {
   const auto* position = reinterpret_cast<const unsigned char*>(utf8.data());
   const auto* const end = position + utf8.size();

@@ -49,6 +49,12 @@ class Utf8Check {
   bool ascii_ = true;
 };
 
+// Where the first byte that starts no valid sequence stands (a stray byte, a
+// lead whose sequence is cut short or breaks the rules), the text's size for
+// none. Taken the quick way of Utf8Check: whole runs of ASCII and of the
+// three-byte characters of Japanese without decoding them.
+std::size_t FirstInvalidUtf8(std::string_view text);
+
 // UTF-8 to UTF-16 units for the text boxes, which show only the Basic
 // Multilingual Plane: a character beyond U+FFFF becomes one "・" (U+30FB),
 // and so does each longest run of bytes that starts a sequence but is not
