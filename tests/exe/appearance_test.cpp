@@ -66,17 +66,7 @@ COLORREF ButtonFace() { return GetSysColor(COLOR_BTNFACE); }
 // The window's client area as the screen shows it.
 class Screenshot {
  public:
-  explicit Screenshot(HWND window) {
-    RECT client{};
-    GetClientRect(window, &client);
-    POINT origin{0, 0};
-    ClientToScreen(window, &origin);
-    const test_support::PixelCanvas canvas(client.right, client.bottom);
-    HDC screen = GetDC(nullptr);
-    BitBlt(canvas.Dc(), 0, 0, client.right, client.bottom, screen, origin.x, origin.y, SRCCOPY | CAPTUREBLT);
-    ReleaseDC(nullptr, screen);
-    shown_ = canvas.Read();
-  }
+  explicit Screenshot(HWND window) : shown_(test_support::ClientAreaOnScreen(window)) {}
 
   COLORREF At(POINT point) const { return shown_.At(point.x, point.y); }
   int CountIn(const RECT& area, COLORREF colour) const {

@@ -126,19 +126,6 @@ struct Cell {
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
-// A window's client area as the screen shows it.
-test_support::Picture ClientPixels(HWND window) {
-  RECT client{};
-  GetClientRect(window, &client);
-  POINT origin{0, 0};
-  ClientToScreen(window, &origin);
-  const test_support::PixelCanvas canvas(client.right, client.bottom);
-  HDC screen = GetDC(nullptr);
-  BitBlt(canvas.Dc(), 0, 0, client.right, client.bottom, screen, origin.x, origin.y, SRCCOPY | CAPTUREBLT);
-  ReleaseDC(nullptr, screen);
-  return canvas.Read();
-}
-
 // The colour most of a picture shows.
 COLORREF Background(const test_support::Picture& shown) {
   std::map<COLORREF, int> counts;
@@ -200,7 +187,7 @@ std::vector<std::vector<Cell>> CellsOfLines(HWND box, bool unicode) {
         static_cast<short>(HIWORD(send(EM_POSFROMCHAR, static_cast<WPARAM>(send(EM_LINEINDEX, line))))));
   };
   const int height = topOf(1) - topOf(0);
-  const test_support::Picture shown = ClientPixels(box);
+  const test_support::Picture shown = test_support::ClientAreaOnScreen(box);
   const COLORREF background = Background(shown);
   std::vector<std::vector<Cell>> lines;
   for (std::size_t line = 0; line < kGlyphLines.size(); ++line)

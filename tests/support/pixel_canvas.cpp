@@ -38,4 +38,16 @@ Picture PixelCanvas::Read() const {
   return picture;
 }
 
+Picture ClientAreaOnScreen(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  POINT origin{0, 0};
+  ClientToScreen(window, &origin);
+  const PixelCanvas canvas(client.right, client.bottom);
+  HDC screen = GetDC(nullptr);
+  BitBlt(canvas.Dc(), 0, 0, client.right, client.bottom, screen, origin.x, origin.y, SRCCOPY | CAPTUREBLT);
+  ReleaseDC(nullptr, screen);
+  return canvas.Read();
+}
+
 }  // namespace test_support

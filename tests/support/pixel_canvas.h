@@ -29,4 +29,8 @@ class PixelCanvas {
   const void* bits_ = nullptr;
 };
 
+// A window's client area as the screen shows it (what a user sees there,
+// windows above it included).
+Picture ClientAreaOnScreen(HWND window);
+
 }  // namespace test_support
