@@ -109,7 +109,7 @@ TEST_F(ReadingTest, ADragHeldBelowTheBoxScrollsOnAndCopiesOnlyWhatWasShownSelect
 
   test_support::EmptyTheClipboard();
   exe_test::PressKey('C', exe_test::kControl);
-  ASSERT_TRUE(WaitUntil([] { return !test_support::ClipboardText().empty(); }));
+  ASSERT_TRUE(WaitUntil(test_support::ClipboardHoldsText));
   EXPECT_EQ(test_support::ClipboardText(), day.substr(from, to - from));
 }
 

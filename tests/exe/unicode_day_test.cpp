@@ -71,7 +71,7 @@ TEST(UnicodeDay, ItsBoxesCopyEveryCharacterAndAnswerInTheCodePage) {
     test_support::EmptyTheClipboard();
     exe_test::PressKey('A', exe_test::kControl);
     exe_test::PressKey('C', exe_test::kControl);
-    ASSERT_TRUE(WaitUntil([] { return !test_support::ClipboardUnicode().empty(); }));
+    ASSERT_TRUE(WaitUntil(test_support::ClipboardHoldsText));
     EXPECT_EQ(test_support::ClipboardUnicode(), Wide(kDay));
     EXPECT_EQ(test_support::ClipboardText(), kDayInCodePage);
     // The selection's ends as EDIT answers them: places in the code page's

@@ -21,9 +21,14 @@ std::basic_string<Character> ClipboardAs(UINT format, const Character* busy) {
 
 }  // namespace
 
-std::string ClipboardText() { return ClipboardAs<char>(CF_TEXT, "(clipboard busy)"); }
+std::string ClipboardText() { return ClipboardAs<char>(CF_TEXT, kClipboardBusy); }
 
-std::wstring ClipboardUnicode() { return ClipboardAs<wchar_t>(CF_UNICODETEXT, L"(clipboard busy)"); }
+std::wstring ClipboardUnicode() { return ClipboardAs<wchar_t>(CF_UNICODETEXT, kClipboardBusyUnicode); }
+
+bool ClipboardHoldsText() {
+  const std::string text = ClipboardText();
+  return !text.empty() && text != kClipboardBusy;
+}
 
 void EmptyTheClipboard() {
   if (!OpenClipboard(nullptr)) return;

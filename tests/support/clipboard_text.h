@@ -5,9 +5,15 @@
 namespace test_support {
 
 // What the clipboard holds as CF_TEXT and as CF_UNICODETEXT; empty when it
-// holds no such format, "(clipboard busy)" when another window has it open.
+// holds no such format, kClipboardBusy when another window has it open (as
+// the program does while it puts a copy there).
+inline constexpr char kClipboardBusy[] = "(clipboard busy)";
+inline constexpr wchar_t kClipboardBusyUnicode[] = L"(clipboard busy)";
 std::string ClipboardText();
 std::wstring ClipboardUnicode();
+// Whether the clipboard holds text and can be read: what a test waits for
+// after a copy.
+bool ClipboardHoldsText();
 // Leaves the clipboard empty.
 void EmptyTheClipboard();
 
