@@ -4,12 +4,8 @@
 #include <bit>
 #include <vector>
 
+#include "core/processor_features.h"
 #include "core/side_by_side.h"
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define TRINOKE_SSE2 1
-#endif
 
 namespace trinoke {
 namespace {

@@ -6,14 +6,6 @@
 #include "core/processor_features.h"
 #include "core/shift_jis.h"
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define TRINOKE_SSE2 1
-#endif
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#define TRINOKE_COUNTS_BITS 1
-#endif
-
 namespace trinoke {
 namespace {
 

@@ -1,13 +1,13 @@
 #include "core/processor_features.h"
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#ifdef TRINOKE_COUNTS_BITS
 #include <cpuid.h>
 #endif
 
 namespace trinoke {
 
 bool ProcessorCountsBits() {
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#ifdef TRINOKE_COUNTS_BITS
   static const bool counts = [] {
     unsigned a = 0, b = 0, c = 0, d = 0;
     return __get_cpuid(1, &a, &b, &c, &d) != 0 && (c & bit_POPCNT) != 0;

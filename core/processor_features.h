@@ -1,5 +1,16 @@
 #pragma once
 
+// The kernels' builds: SSE2 wherever the compiler targets it (every x86-64
+// Windows has it), and the bit count built for the processors that have it
+// (asked at run time with ProcessorCountsBits).
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define TRINOKE_SSE2 1
+#endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define TRINOKE_COUNTS_BITS 1
+#endif
+
 namespace trinoke {
 
 // Whether the processor counts the bits of a word in one instruction
