@@ -14,6 +14,30 @@ namespace {
 constexpr UINT kMessageTimeout = 5000;
 constexpr char kDialogClass[] = "#32770";
 
+// The top-level windows, front to back, as one list taken at once. Not
+// FindWindowEx from the window found before: Wine 10's server walks on from
+// that window's place among its siblings, and a window being destroyed has
+// already left them (the message box the program is closing), so the walk
+// never ends and every program of the prefix hangs.
+BOOL CALLBACK CollectTopLevel(HWND window, LPARAM windows) {
+  reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
+  return TRUE;
+}
+
+std::vector<HWND> TopLevelWindows() {
+  std::vector<HWND> windows;
+  EnumWindows(&CollectTopLevel, reinterpret_cast<LPARAM>(&windows));
+  return windows;
+}
+
+// Another program's caption as the system keeps it: no message is sent, so
+// a program busy with a large day does not hold the test up.
+std::string CaptionOf(HWND window) {
+  char caption[256] = {};
+  GetWindowTextA(window, caption, sizeof caption);
+  return caption;
+}
+
 void Send(std::vector<INPUT>& inputs) {
   const UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
   if (sent != inputs.size()) throw std::runtime_error("SendInput did not take every event");
@@ -222,17 +246,15 @@ bool Program::Owns(HWND window) const {
 
 HWND Program::FindMainWindow() const {
   // The message box carries the same caption.
-  const char* caption = trinoke::texts::kApplicationTitle;
-  for (HWND window = FindWindowExA(nullptr, nullptr, nullptr, caption); window != nullptr;
-       window = FindWindowExA(nullptr, window, nullptr, caption))
-    if (Owns(window) && ClassOf(window) != kDialogClass) return window;
+  for (HWND window : TopLevelWindows())
+    if (Owns(window) && ClassOf(window) != kDialogClass && CaptionOf(window) == trinoke::texts::kApplicationTitle)
+      return window;
   return nullptr;
 }
 
 HWND Program::FindMessageBox() const {
-  for (HWND window = FindWindowExA(nullptr, nullptr, kDialogClass, nullptr); window != nullptr;
-       window = FindWindowExA(nullptr, window, kDialogClass, nullptr))
-    if (Owns(window)) return window;
+  for (HWND window : TopLevelWindows())
+    if (Owns(window) && ClassOf(window) == kDialogClass) return window;
   return nullptr;
 }
 
