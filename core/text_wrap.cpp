@@ -10,17 +10,6 @@
 
 namespace trinoke {
 
-std::size_t CharacterLength(std::string_view text, std::size_t offset, std::size_t end) {
-  // A lead byte as the last byte of its line has no partner and stands alone.
-  return IsShiftJisLeadByte(static_cast<unsigned char>(text[offset])) && offset + 1 < end ? 2 : 1;
-}
-
-unsigned CharacterCode(std::string_view text, std::size_t offset, std::size_t length) {
-  const auto first = static_cast<unsigned char>(text[offset]);
-  if (length == 1) return first;
-  return (static_cast<unsigned>(first) << 8) | static_cast<unsigned char>(text[offset + 1]);
-}
-
 CharacterWidths::CharacterWidths(Measure measure, int tabWidth)
     : measure_(std::move(measure)), tabWidth_(tabWidth > 0 ? tabWidth : 1) {}
 

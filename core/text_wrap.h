@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/shift_jis.h"
 #include "core/text_encoding.h"
 #include "core/utf8_characters.h"
 
@@ -18,8 +19,16 @@ namespace trinoke {
 
 // A character of the text view: one byte, or a Shift-JIS lead byte together
 // with the byte after it. Its code is the byte, or lead * 256 + trail.
-std::size_t CharacterLength(std::string_view text, std::size_t offset, std::size_t end);
-unsigned CharacterCode(std::string_view text, std::size_t offset, std::size_t length);
+// Inline: every layout loop reads its characters through them.
+inline std::size_t CharacterLength(std::string_view text, std::size_t offset, std::size_t end) {
+  // A lead byte as the last byte of its line has no partner and stands alone.
+  return IsShiftJisLeadByte(static_cast<unsigned char>(text[offset])) && offset + 1 < end ? 2 : 1;
+}
+inline unsigned CharacterCode(std::string_view text, std::size_t offset, std::size_t length) {
+  const auto first = static_cast<unsigned char>(text[offset]);
+  if (length == 1) return first;
+  return (static_cast<unsigned>(first) << 8) | static_cast<unsigned char>(text[offset + 1]);
+}
 
 // The same in text of either encoding: in UTF-8 a character is a grapheme
 // cluster, and its code is its first code point.

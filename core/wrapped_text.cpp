@@ -4,8 +4,6 @@
 #include <limits>
 #include <utility>
 
-#include "core/shift_jis.h"
-
 namespace trinoke {
 namespace {
 
@@ -24,14 +22,8 @@ constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
 bool FitsOneRow(std::string_view text, std::size_t start, std::size_t end, int maxWidth, CharacterWidths& widths) {
   int x = 0;
   for (std::size_t i = start; i < end;) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    unsigned code = byte;
-    std::size_t length = 1;
-    if (IsShiftJisLeadByte(byte) && i + 1 < end) {
-      code = (code << 8) | static_cast<unsigned char>(text[i + 1]);
-      length = 2;
-    }
-    x += widths.Advance(code, x);
+    const std::size_t length = CharacterLength(text, i, end);
+    x += widths.Advance(CharacterCode(text, i, length), x);
     if (x > maxWidth) return false;
     i += length;
   }
