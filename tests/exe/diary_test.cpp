@@ -46,7 +46,7 @@ void WriteDemoDiary(const Sandbox& sandbox, const Day& today) {
 
 TEST(Diary, EveryRowShowsTheTextOfItsDay) {
   const Day today = exe_test::Today();
-  if (today.IsLeapDay()) GTEST_SKIP() << "the earlier rows have no day file name of their own on 29 February";
+  if (today.IsLeapDay()) GTEST_SKIP() << exe_test::kNoEarlierDayOnLeapDay;
   Sandbox sandbox;
   WriteDemoDiary(sandbox, today);
   Program program(sandbox);
@@ -64,7 +64,7 @@ constexpr std::u16string_view kFirstDemoDay =
 
 TEST(Diary, OneDayInThreeEncodingsShowsTheSameTextInEveryRowAndStaysAsItWas) {
   const Day today = exe_test::Today();
-  if (today.IsLeapDay()) GTEST_SKIP() << "the earlier rows have no day file name of their own on 29 February";
+  if (today.IsLeapDay()) GTEST_SKIP() << exe_test::kNoEarlierDayOnLeapDay;
   Sandbox sandbox;
   sandbox.WriteDayFile(today, Utf8Of(kFirstDemoDay));
   sandbox.WriteDayFile(exe_test::YearsEarlier(today, 1), Utf16LittleEndianOf(kFirstDemoDay));

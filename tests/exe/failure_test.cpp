@@ -123,7 +123,7 @@ bool Answers(HWND window) {
 TEST(TooLargeDayFiles, AreRefusedAtOnceWithOneBoxAndTheOtherRowsAreShown) {
   constexpr ULONGLONG kLimit = 256ULL << 20;
   const Day today = exe_test::Today();
-  if (today.IsLeapDay()) GTEST_SKIP() << "the earlier rows have no day file of their own on 29 February";
+  if (today.IsLeapDay()) GTEST_SKIP() << exe_test::kNoEarlierDayOnLeapDay;
   Sandbox sandbox;
   const std::string shown = "\x93\xfa\x8bL";  // 日記
   WriteSparseFile(sandbox.DayFilePath(today), 3ULL << 30, "three gigabytes\r\n");
@@ -197,7 +197,7 @@ TEST(SystemFunctionFailure, EveryFunctionNotFoundIsDoneWithoutAndTheProgramGoesO
 // user had read it, and the program goes on.
 TEST(ErrorBoxFailure, AnErrorWhoseBoxCannotBeShownLeavesTheProgramGoingOn) {
   const Day today = exe_test::Today();
-  if (today.IsLeapDay()) GTEST_SKIP() << "the earlier rows have no day file of their own on 29 February";
+  if (today.IsLeapDay()) GTEST_SKIP() << exe_test::kNoEarlierDayOnLeapDay;
   Sandbox sandbox(exe_test::Build::Instrumented);
   WriteSparseFile(sandbox.DayFilePath(today), (256ULL << 20) + 1, "just over\r\n");
   sandbox.WriteDayFile(exe_test::YearsEarlier(today, 1), "last year");

@@ -164,7 +164,7 @@ bool EndsAgainstTheRules(std::string_view row) {
 TEST(Reading, JapaneseLinesBreakBetweenCharactersAndKeepTheLineStartAndEndRules) {
   Sandbox sandbox;
   const exe_test::Day today = exe_test::Today();
-  if (today.IsLeapDay()) GTEST_SKIP() << "the earlier rows have no day file name of their own on 29 February";
+  if (today.IsLeapDay()) GTEST_SKIP() << exe_test::kNoEarlierDayOnLeapDay;
   // Row 1: a blank early in a line of Japanese does not take the rest of the
   // row with it.
   const std::string blankFirst = "A " + Repeat(kA, 50);

@@ -25,6 +25,9 @@ struct Day {
   friend bool operator==(const Day&, const Day&) = default;
 };
 
+// Why a test of the earlier rows' days skips on 29 February.
+inline constexpr char kNoEarlierDayOnLeapDay[] = "the earlier rows have no day file name of their own on 29 February";
+
 Day Today();
 Day AddDays(const Day& day, int days);
 Day YearsEarlier(const Day& day, int years);

@@ -92,7 +92,7 @@ class ClientTest : public testing::Test {
     automation_ = Com<client::Automation>::Adopt(static_cast<client::Automation*>(automation));
 
     const Day today = exe_test::Today();
-    if (today.IsLeapDay()) GTEST_SKIP() << "the earlier rows have no day of their own on 29 February";
+    if (today.IsLeapDay()) GTEST_SKIP() << exe_test::kNoEarlierDayOnLeapDay;
     sandbox_.WriteDayFile(today, "walk in the park");
     sandbox_.WriteDayFile(exe_test::YearsEarlier(today, 1), "\x89J in the park");  // 雨 in the park
     program_ = std::make_unique<Program>(sandbox_);

@@ -34,7 +34,7 @@ long ProviderCalls(HWND box, bool elsewhere) {
 TEST(ScreenReader, EachTextBoxAnswersFromOutsideTheProgramOnTheWindowsThread) {
   Sandbox sandbox(exe_test::Build::Instrumented);
   const Day today = exe_test::Today();
-  if (today.IsLeapDay()) GTEST_SKIP() << "the earlier rows have no day of their own on 29 February";
+  if (today.IsLeapDay()) GTEST_SKIP() << exe_test::kNoEarlierDayOnLeapDay;
   sandbox.WriteDayFile(today, "\x90\xb0\x82\xea");  // 晴れ
   Program program(sandbox);
   const MainWindow main(program, program.ShownMainWindow());

@@ -50,15 +50,28 @@ constexpr std::string_view kDayInCodePage =
 
 std::wstring Wide(std::u16string_view text) { return {text.begin(), text.end()}; }
 
-TEST(UnicodeDay, ItsBoxesCopyEveryCharacterAndAnswerInTheCodePage) {
-  const exe_test::Day today = exe_test::Today();
-  if (today.IsLeapDay()) GTEST_SKIP() << "the earlier rows have no day file name of their own on 29 February";
+// The program shown on a diary whose today is a text in UTF-8 and whose day
+// a year before is the same text in UTF-16, and brought to the front.
+struct ProgramOnUnicodeDays {
+  explicit ProgramOnUnicodeDays(std::u16string_view day) : program(WithDays(sandbox, day)) { program.Activate(); }
+
+  static const Sandbox& WithDays(const Sandbox& sandbox, std::u16string_view day) {
+    const exe_test::Day today = exe_test::Today();
+    sandbox.WriteDayFile(today, Utf8Of(day));
+    sandbox.WriteDayFile(exe_test::YearsEarlier(today, 1), Utf16LittleEndianOf(day));
+    return sandbox;
+  }
+
   Sandbox sandbox;
-  sandbox.WriteDayFile(today, Utf8Of(kDay));
-  sandbox.WriteDayFile(exe_test::YearsEarlier(today, 1), Utf16LittleEndianOf(kDay));
-  Program program(sandbox);
-  const MainWindow main(program, program.ShownMainWindow());
-  program.Activate();
+  Program program;
+  const MainWindow main{program, program.ShownMainWindow()};
+};
+
+TEST(UnicodeDay, ItsBoxesCopyEveryCharacterAndAnswerInTheCodePage) {
+  if (exe_test::Today().IsLeapDay()) GTEST_SKIP() << exe_test::kNoEarlierDayOnLeapDay;
+  ProgramOnUnicodeDays started(kDay);
+  Program& program = started.program;
+  const MainWindow& main = started.main;
   const struct {
     const char* encoding;
     HWND box;
@@ -262,15 +275,10 @@ class SystemEdit {
 // Unicode EDIT shows the same text beside it, and where it draws a glyph ours
 // must too. What the EDIT shows for each character is printed.
 TEST(UnicodeDay, EveryCharacterIsDrawnAsAGlyphWhereTheSystemEditDrawsOne) {
-  const exe_test::Day today = exe_test::Today();
-  if (today.IsLeapDay()) GTEST_SKIP() << "the earlier rows have no day file name of their own on 29 February";
+  if (exe_test::Today().IsLeapDay()) GTEST_SKIP() << exe_test::kNoEarlierDayOnLeapDay;
   const std::u16string day = GlyphDay();
-  Sandbox sandbox;
-  sandbox.WriteDayFile(today, Utf8Of(day));
-  sandbox.WriteDayFile(exe_test::YearsEarlier(today, 1), Utf16LittleEndianOf(day));
-  Program program(sandbox);
-  const MainWindow main(program, program.ShownMainWindow());
-  program.Activate();
+  const ProgramOnUnicodeDays started(day);
+  const MainWindow& main = started.main;
   const SystemEdit edit(day);
   const auto cellCounts = [](const std::vector<std::vector<Cell>>& lines) {
     std::string counts;
