@@ -1,7 +1,8 @@
 #include "core/diary_text.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "core/byte_find.h"
 
 namespace trinoke {
 namespace {
@@ -14,22 +15,19 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
-const char* Find(const char* begin, const char* end, char byte) {
-  if (begin == end) return nullptr;  // an empty view may have no data pointer
-  return static_cast<const char*>(std::memchr(begin, byte, static_cast<std::size_t>(end - begin)));
-}
+const char* Find(const char* begin, const char* end, char byte) { return FindByte(begin, end, byte); }
 
 struct SpecialBytes {
   const char* endOfText;  // the first Ctrl+Z, or nullptr
   bool nul;               // a NUL before it
 };
 
-// Most day files hold neither Ctrl+Z nor NUL: two library scans of a piece
-// that is still in the cache tell, and then nothing else looks for them.
+// Most day files hold neither Ctrl+Z nor NUL: one scan of a piece for
+// either tells, and then nothing else looks for them.
 SpecialBytes FindSpecialBytes(const char* begin, const char* end) {
-  SpecialBytes found{Find(begin, end, kEndOfText), false};
-  found.nul = Find(begin, found.endOfText != nullptr ? found.endOfText : end, '\0') != nullptr;
-  return found;
+  const char* const first = FindEitherByte(begin, end, kEndOfText, '\0');
+  if (first == nullptr || *first == kEndOfText) return {first, false};
+  return {Find(first + 1, end, kEndOfText), true};
 }
 
 }  // namespace

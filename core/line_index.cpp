@@ -1,9 +1,10 @@
 #include "core/line_index.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <stdexcept>
+
+#include "core/byte_find.h"
 
 namespace trinoke {
 
@@ -30,9 +31,9 @@ void LineIndex::Scan(std::string_view text, std::size_t from) {
   const char* const begin = text.data();
   std::size_t i = from;
   while (i + 1 < text.size()) {
-    const void* found = std::memchr(begin + i, '\r', text.size() - 1 - i);
+    const char* const found = FindByte(begin + i, begin + text.size() - 1, '\r');
     if (found == nullptr) break;
-    i = static_cast<std::size_t>(static_cast<const char*>(found) - begin);
+    i = static_cast<std::size_t>(found - begin);
     if (text[i + 1] == '\n') {
       starts_.push_back(static_cast<std::uint32_t>(i + 2));
       i += 2;
