@@ -1,31 +1,259 @@
 #include "core/utf8_reading_units.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
+#include "core/ascii_words.h"
 #include "core/text_navigation.h"
 #include "core/utf8_characters.h"
 
 namespace trinoke {
 namespace {
 
-struct LineSpan {
-  std::size_t start;
-  // Just before the line's CR LF, or the end of the text.
-  std::size_t end;
-};
+using Checkpoint = UnitTally::Utf8Checkpoint;
+constexpr std::size_t kBlock = UnitTally::kTallyBlock;
 
-LineSpan LineHolding(const LineIndex& lines, std::size_t offset) {
-  const std::size_t line = lines.LineOf(offset);
-  return {lines.Start(line), lines.End(line)};
+// An ASCII word is read no further than the end of the cell after the one it
+// starts in, so a line of megabytes of one letter costs what a step passes
+// over, and where a word is cut depends on its start alone.
+constexpr std::size_t kTokenCell = std::size_t{1} << 16;
+
+// Moves of up to this many units are walked; longer ones are counted from
+// the checkpoints of the text's tally.
+constexpr std::uint64_t kWalkedUnits = 256;
+
+CharacterKind KindAt(std::string_view text, std::size_t at, std::size_t lineEnd) {
+  return KindOfCodePoint(CodePointAt(text, at, lineEnd).value);
 }
 
-// The next unit start after a unit start inside the line.
-std::size_t StepInLine(std::string_view text, LineSpan line, ReadingUnit unit, std::size_t at) {
-  const std::size_t next = unit == ReadingUnit::Character
-                               ? at + ClusterLength(text, at, line.end)
-                               : NextWordStart(text, line.start, line.end, at, TextEncoding::kUtf8);
-  return std::clamp(next, at + 1, line.end);
+bool IsAscii(std::string_view text, std::size_t at) { return static_cast<unsigned char>(text[at]) < 0x80; }
+
+// An ASCII token and the Latin letters it runs on into ("café"), as the
+// view's Ctrl+arrows read it; a link stops them after each run of '/'.
+struct AsciiWord {
+  std::size_t start = 0;
+  std::size_t end = 0;  // none when at or before the walk's place
+  bool link = false;
+};
+
+// Walks the units of one kind forward from a unit start whose place
+// (Checkpoint) is known, each step reading only what it passes over. A word
+// unit, as Ctrl+Right goes from the start of its line: a word and up to
+// kLongestWord characters of the blanks after it, a run longer than
+// kLongestWord characters in pieces of that many from where the last piece
+// began, a link in parts after each run of '/'.
+class UnitWalker {
+ public:
+  UnitWalker(std::string_view text, const LineIndex& lines, ReadingUnit unit, const Checkpoint& from)
+      : text_(text), lines_(lines), unit_(unit), at_(from.at) {
+    EnterLine(lines.LineOf(std::min(at_, text.size())));
+    if (from.wordEnd > at_) word_ = {from.wordStart, from.wordEnd, from.link};
+  }
+
+  std::size_t At() const { return at_; }
+  bool AtEnd() const { return at_ >= text_.size(); }
+
+  Checkpoint Here(std::uint64_t before) const {
+    if (word_.end > at_) return {at_, before, word_.start, word_.end, word_.link};
+    return {at_, before, 0, 0, false};
+  }
+
+  void Step() {
+    if (at_ >= lineEnd_) {  // the CR LF
+      at_ = std::min(lineEnd_ + 2, text_.size());
+      EnterLine(line_ + 1);
+      return;
+    }
+    at_ = unit_ == ReadingUnit::Character ? at_ + ClusterLength(text_, at_, lineEnd_) : WordStep();
+  }
+
+ private:
+  void EnterLine(std::size_t line) {
+    line_ = std::min(line, lines_.Count() - 1);
+    lineEnd_ = lines_.End(line_);
+    word_ = {};
+    tokens_.reset();
+  }
+
+  std::size_t WordStep() {
+    const std::size_t at = at_;
+    if (word_.end <= at) {
+      const CharacterKind kind = KindAt(text_, at, lineEnd_);
+      if (kind == CharacterKind::AsciiWord) {
+        word_ = ReadAsciiWord(at);
+      } else if (kind == CharacterKind::Punctuation) {
+        return SkipBlanks(at + ClusterLength(text_, at, lineEnd_));
+      } else {
+        const std::size_t end = Run(at, kind);
+        return kind == CharacterKind::Blank ? end : SkipBlanks(end);
+      }
+    }
+    // At most kLongestWord characters of the word from at: as many bytes
+    // hold no more.
+    std::size_t end = word_.end;
+    if (end - at > kLongestWord) {
+      end = at;
+      for (std::size_t n = 0; n < kLongestWord && end < word_.end; ++n) end += ClusterLength(text_, end, lineEnd_);
+    }
+    if (word_.link)
+      for (std::size_t i = at + 1; i < end; ++i)
+        if (text_[i - 1] == '/' && text_[i] != '/') return i;
+    if (end < word_.end) return end;
+    word_ = {};
+    return SkipBlanks(end);
+  }
+
+  // Past at most kLongestWord characters of the kind from at.
+  std::size_t Run(std::size_t at, CharacterKind kind) const {
+    for (std::size_t n = 0; n < kLongestWord && at < lineEnd_; ++n) {
+      if (KindAt(text_, at, lineEnd_) != kind) break;
+      at += ClusterLength(text_, at, lineEnd_);
+    }
+    return at;
+  }
+  std::size_t SkipBlanks(std::size_t at) const { return Run(at, CharacterKind::Blank); }
+
+  std::size_t ClusterEnd(std::size_t from, std::size_t to) const {
+    while (from < to) from += ClusterLength(text_, from, lineEnd_);
+    return from;
+  }
+
+  AsciiWord ReadAsciiWord(std::size_t start) {
+    const std::size_t cell = start / kTokenCell;
+    const std::size_t limit = std::min(lineEnd_, (cell + 2) * kTokenCell);
+    if (!tokens_ || tokensCell_ != cell) {
+      tokens_.emplace(text_, limit);
+      tokensCell_ = cell;
+    }
+    AsciiWord word{start, start + ClusterLength(text_, start, lineEnd_), false};
+    if (IsAscii(text_, start)) {
+      const AsciiToken token = tokens_->TokenAt(start);
+      word.end = ClusterEnd(start, token.end);
+      word.link = token.link;
+    }
+    while (!word.link && word.end < limit) {
+      if (KindAt(text_, word.end, lineEnd_) != CharacterKind::AsciiWord) break;
+      if (IsAscii(text_, word.end)) {
+        if (IsAscii(text_, word.end - 1)) break;  // the token before ended there
+        const AsciiToken token = tokens_->TokenAt(word.end);
+        if (token.link) break;
+        word.end = ClusterEnd(word.end, token.end);
+      } else {
+        word.end += ClusterLength(text_, word.end, lineEnd_);
+      }
+    }
+    return word;
+  }
+
+  std::string_view text_;
+  const LineIndex& lines_;
+  ReadingUnit unit_;
+  std::size_t at_;
+  std::size_t line_ = 0;
+  std::size_t lineEnd_ = 0;
+  AsciiWord word_;  // the ASCII word at_ lies inside, if it started before
+  std::optional<AsciiTokenReader> tokens_;
+  std::size_t tokensCell_ = 0;
+};
+
+std::vector<Checkpoint>& PointsOf(const LineIndex& lines, ReadingUnit unit) {
+  return lines.Tally().utf8Points[unit == ReadingUnit::Character ? 0 : 1];
+}
+
+// The last checkpoint a text of that size has: one at each block boundary
+// inside it.
+std::size_t LastCheckpoint(std::size_t size) { return size == 0 ? 0 : (size - 1) / kBlock; }
+
+// The checkpoints up to the index, walked to from the last one known: the
+// unit start at or before each block's boundary.
+const Checkpoint& CheckpointAt(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t index) {
+  std::vector<Checkpoint>& points = PointsOf(lines, unit);
+  if (points.empty()) points.push_back({});
+  if (points.size() > index) return points[index];
+  Checkpoint last = points.back();
+  UnitWalker walk(text, lines, unit, last);
+  std::uint64_t before = last.before;
+  points.reserve(index + 1);
+  for (std::size_t block = points.size(); block <= index; ++block) {
+    const std::size_t boundary = block * kBlock;
+    while (!walk.AtEnd() && walk.At() <= boundary) {
+      last = walk.Here(before);
+      walk.Step();
+      ++before;
+    }
+    points.push_back(last);
+  }
+  return points[index];
+}
+
+// A unit start to walk from to reach offset (inside the text): its line's
+// start, or a checkpoint when the line began long before.
+Checkpoint PlaceBefore(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t offset) {
+  const std::size_t lineStart = lines.Start(lines.LineOf(offset));
+  const std::size_t block = offset / kBlock;
+  const std::vector<Checkpoint>& points = PointsOf(lines, unit);
+  if (points.size() > block && points[block].at >= lineStart) return points[block];
+  if (offset - lineStart <= 2 * kBlock) return {lineStart, 0, 0, 0, false};
+  const Checkpoint& point = CheckpointAt(text, lines, unit, block);
+  return point.at >= lineStart ? point : Checkpoint{lineStart, 0, 0, 0, false};
+}
+
+// The walk at the unit that holds offset (inside the text).
+UnitWalker WalkerAt(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t offset) {
+  UnitWalker walk(text, lines, unit, PlaceBefore(text, lines, unit, offset));
+  for (;;) {
+    const Checkpoint here = walk.Here(0);
+    walk.Step();
+    if (walk.AtEnd() || walk.At() > offset) return UnitWalker(text, lines, unit, here);
+  }
+}
+
+// How many units start before at.
+std::uint64_t UnitsBefore(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t at) {
+  const std::size_t index = std::min(at / kBlock, LastCheckpoint(text.size()));
+  const Checkpoint point = CheckpointAt(text, lines, unit, index);
+  UnitWalker walk(text, lines, unit, point);
+  std::uint64_t units = point.before;
+  while (!walk.AtEnd() && walk.At() < at) {
+    walk.Step();
+    ++units;
+  }
+  return units;
+}
+
+// Where the unit starts before which index units start, index below the
+// units counted so far.
+std::size_t UnitStartAt(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::uint64_t index) {
+  const std::vector<Checkpoint>& points = PointsOf(lines, unit);
+  const auto after =
+      std::upper_bound(points.begin(), points.end(), index,
+                       [](std::uint64_t units, const Checkpoint& point) { return units < point.before; });
+  const Checkpoint from = after == points.begin() ? Checkpoint{} : *(after - 1);
+  UnitWalker walk(text, lines, unit, from);
+  for (std::uint64_t units = from.before; units < index && !walk.AtEnd(); ++units) walk.Step();
+  return walk.At();
+}
+
+std::size_t WalkBack(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t at,
+                     std::uint64_t magnitude, std::uint64_t& steps) {
+  // The last starts before at, from a place before it, as many as are
+  // still to go.
+  std::vector<std::size_t> ring(static_cast<std::size_t>(magnitude));
+  while (steps < magnitude && at > 0) {
+    const std::size_t wanted = static_cast<std::size_t>(magnitude - steps);
+    UnitWalker walk(text, lines, unit, PlaceBefore(text, lines, unit, at - 1));
+    std::size_t seen = 0;
+    while (!walk.AtEnd() && walk.At() < at) {
+      ring[seen % wanted] = walk.At();
+      ++seen;
+      walk.Step();
+    }
+    const std::size_t taken = std::min(seen, wanted);
+    at = ring[(seen - taken) % wanted];
+    steps += taken;
+  }
+  return at;
 }
 
 }  // namespace
@@ -33,49 +261,52 @@ std::size_t StepInLine(std::string_view text, LineSpan line, ReadingUnit unit, s
 std::size_t Utf8UnitStart(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t offset) {
   if (unit == ReadingUnit::Paragraph) return UnitStart(text, lines, unit, offset);
   if (offset >= text.size()) return text.size();
-  const LineSpan line = LineHolding(lines, offset);
-  if (offset >= line.end) return line.end;  // the CR LF
-  std::size_t at = line.start;
-  for (;;) {
-    const std::size_t next = StepInLine(text, line, unit, at);
-    if (next > offset) return at;
-    at = next;
-  }
+  const std::size_t lineEnd = lines.End(lines.LineOf(offset));
+  if (offset >= lineEnd) return lineEnd;  // the CR LF
+  return WalkerAt(text, lines, unit, offset).At();
 }
 
 std::size_t Utf8UnitEnd(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t start) {
   if (unit == ReadingUnit::Paragraph) return UnitEnd(text, lines, unit, start);
   if (start >= text.size()) return text.size();
-  const LineSpan line = LineHolding(lines, start);
-  if (start >= line.end) return std::min(line.end + 2, text.size());
-  return StepInLine(text, line, unit, start);
+  UnitWalker walk = WalkerAt(text, lines, unit, start);
+  walk.Step();
+  return walk.At();
 }
 
 std::size_t Utf8MoveByUnits(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t start,
                             bool forward, std::uint64_t magnitude, std::uint64_t& steps) {
-  std::size_t at = std::min(start, text.size());
+  const std::size_t at = std::min(start, text.size());
   steps = 0;
-  if (forward) {
-    while (steps < magnitude && at < text.size()) {
-      at = Utf8UnitEnd(text, lines, unit, at);
+  if (magnitude <= kWalkedUnits) {
+    if (!forward) return WalkBack(text, lines, unit, at, magnitude, steps);
+    if (at >= text.size()) return at;
+    UnitWalker walk = WalkerAt(text, lines, unit, at);
+    while (steps < magnitude && !walk.AtEnd()) {
+      walk.Step();
       ++steps;
     }
-    return at;
+    return walk.At();
   }
-  std::vector<std::size_t> starts;
-  while (steps < magnitude && at > 0) {
-    // The units of the line before at, read once from its start.
-    const LineSpan line = LineHolding(lines, at - 1);
-    starts.clear();
-    for (std::size_t unitStart = line.start; unitStart < std::min(at, line.end);
-         unitStart = StepInLine(text, line, unit, unitStart))
-      starts.push_back(unitStart);
-    if (line.end < at) starts.push_back(line.end);  // its CR LF
-    const std::size_t taken = static_cast<std::size_t>(std::min<std::uint64_t>(starts.size(), magnitude - steps));
-    at = starts[starts.size() - taken];
-    steps += taken;
+  // A long move is counted, not walked: the units before start and before
+  // the end of the text, from the checkpoints, and a walk of at most a
+  // block to where it stops.
+  const std::uint64_t before = UnitsBefore(text, lines, unit, at);
+  if (!forward) {
+    if (magnitude >= before) {
+      steps = before;
+      return 0;
+    }
+    steps = magnitude;
+    return UnitStartAt(text, lines, unit, before - magnitude);
   }
-  return at;
+  const std::uint64_t after = UnitsBefore(text, lines, unit, text.size()) - before;
+  if (magnitude >= after) {
+    steps = after;
+    return text.size();
+  }
+  steps = magnitude;
+  return UnitStartAt(text, lines, unit, before + magnitude);
 }
 
 }  // namespace trinoke

@@ -12,13 +12,22 @@ namespace trinoke {
 // The characters and words a screen reader steps through a UTF-8 day by:
 // the grapheme clusters and the words of Ctrl+arrows, as the text view
 // shows and walks them, and each CR LF a unit of its own. The rules start
-// afresh at each line, so a unit is found from the start of its line.
-// Paragraphs are the lines, as in any text.
+// afresh at each line; a word is a word with up to kLongestWord characters
+// of the blanks after it, a run of more than kLongestWord characters comes
+// in pieces of that many, a link in parts after each run of '/', and an
+// ASCII word longer than 64 KB is cut where its start's 64 KB cell after
+// next begins. Paragraphs are the lines, as in any text.
+//
+// Every unit is found walking forward from a unit start known before it:
+// its line's start, or in a long line a checkpoint of the text's tally
+// (core/unit_tally.h), one each 64 KB, found the first time someone walks
+// or counts that far and kept until the text changes. A call costs what it
+// passes over plus at most a block; a move of more than 256 units is
+// counted from the checkpoints, not walked.
 std::size_t Utf8UnitStart(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t offset);
 std::size_t Utf8UnitEnd(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t start);
 // From a unit start by magnitude units forward or back, stopping at the
-// ends of the text; steps tells how many it went. A move back reads each
-// line it passes once.
+// ends of the text; steps tells how many it went.
 std::size_t Utf8MoveByUnits(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t start,
                             bool forward, std::uint64_t magnitude, std::uint64_t& steps);
 
