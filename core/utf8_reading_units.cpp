@@ -309,4 +309,22 @@ std::size_t Utf8MoveByUnits(std::string_view text, const LineIndex& lines, Readi
   return UnitStartAt(text, lines, unit, before + magnitude);
 }
 
+bool Utf8CharacterStarts::StartsAt(std::size_t at) {
+  if (at >= text_.size()) return true;
+  if (!placed_ || at < at_ || at - at_ > 2 * kBlock) {
+    at_ = Utf8UnitStart(text_, lines_, ReadingUnit::Character, at);
+    lineEnd_ = lines_.End(lines_.LineOf(at_));
+    placed_ = true;
+  }
+  while (at_ < at) {
+    if (at_ >= lineEnd_) {  // the CR LF
+      at_ = std::min(lineEnd_ + 2, text_.size());
+      lineEnd_ = lines_.End(lines_.LineOf(at_));
+    } else {
+      at_ += ClusterLength(text_, at_, lineEnd_);
+    }
+  }
+  return at_ == at;
+}
+
 }  // namespace trinoke

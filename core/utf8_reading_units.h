@@ -31,4 +31,22 @@ std::size_t Utf8UnitEnd(std::string_view text, const LineIndex& lines, ReadingUn
 std::size_t Utf8MoveByUnits(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t start,
                             bool forward, std::uint64_t magnitude, std::uint64_t& steps);
 
+// Whether characters (grapheme clusters, CR LF) start at places asked in an
+// order that never goes back, as a search meets its matches: each answer
+// walks on from the last place asked, or afresh from before the place when
+// the last lies far behind it, so the answers together cost about the text
+// between the first place and the last.
+class Utf8CharacterStarts {
+ public:
+  Utf8CharacterStarts(std::string_view text, const LineIndex& lines) : text_(text), lines_(lines) {}
+  bool StartsAt(std::size_t at);
+
+ private:
+  std::string_view text_;
+  const LineIndex& lines_;
+  std::size_t at_ = 0;
+  std::size_t lineEnd_ = 0;
+  bool placed_ = false;
+};
+
 }  // namespace trinoke

@@ -1,10 +1,11 @@
 #include "core/utf8_search.h"
 
 #include <algorithm>
-#include <functional>
-#include <iterator>
+#include <cstring>
+#include <string>
+#include <vector>
 
-#include "core/reading_units.h"
+#include "core/utf8_reading_units.h"
 
 namespace trinoke {
 namespace {
@@ -14,19 +15,69 @@ unsigned char Folded(char byte, bool ignoreCase) {
   return ignoreCase && value >= 'A' && value <= 'Z' ? static_cast<unsigned char>(value + ('a' - 'A')) : value;
 }
 
-struct FoldedHash {
-  bool ignoreCase;
-  std::size_t operator()(char byte) const { return Folded(byte, ignoreCase); }
+bool IsLetter(unsigned char byte) { return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z'); }
+
+// Knuth-Morris-Pratt over the bytes, folded when the case is ignored: each
+// byte of the text is read once and looked at no more than twice over.
+class Needle {
+ public:
+  Needle(std::string_view needle, bool ignoreCase) : ignoreCase_(ignoreCase), border_(needle.size()) {
+    folded_.reserve(needle.size());
+    for (const char byte : needle) folded_.push_back(static_cast<char>(Folded(byte, ignoreCase)));
+    // border_[i]: the longest proper border of the needle's first i + 1 bytes.
+    for (std::size_t i = 1, k = 0; i < folded_.size(); ++i) {
+      while (k > 0 && folded_[i] != folded_[k]) k = border_[k - 1];
+      if (folded_[i] == folded_[k]) ++k;
+      border_[i] = k;
+    }
+  }
+
+  std::size_t Size() const { return folded_.size(); }
+
+  // The starts of the matches that lie in [from, to), in order, handed to
+  // accept until it takes one: that start, or to when it takes none.
+  template <typename Accept>
+  std::size_t Scan(std::string_view text, std::size_t from, std::size_t to, Accept accept) const {
+    const std::size_t size = folded_.size();
+    std::size_t matched = 0;
+    for (std::size_t i = from; i < to;) {
+      if (matched == 0) {
+        i = NextFirstByte(text, i, to);
+        if (i >= to) break;
+      }
+      const char byte = static_cast<char>(Folded(text[i], ignoreCase_));
+      while (matched > 0 && byte != folded_[matched]) matched = border_[matched - 1];
+      if (byte == folded_[matched]) ++matched;
+      ++i;
+      if (matched == size) {
+        if (accept(i - size)) return i - size;
+        matched = border_[size - 1];
+      }
+    }
+    return to;
+  }
+
+ private:
+  // Where the needle's first byte is next, from at: memchr's speed where the
+  // case does not matter.
+  std::size_t NextFirstByte(std::string_view text, std::size_t at, std::size_t to) const {
+    const auto first = static_cast<unsigned char>(folded_[0]);
+    if (!ignoreCase_ || !IsLetter(first)) {
+      const void* found = std::memchr(text.data() + at, first, to - at);
+      return found == nullptr ? to : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+    }
+    while (at < to && Folded(text[at], true) != first) ++at;
+    return at;
+  }
+
+  bool ignoreCase_;
+  std::string folded_;
+  std::vector<std::size_t> border_;
 };
 
-struct FoldedEqual {
-  bool ignoreCase;
-  bool operator()(char a, char b) const { return Folded(a, ignoreCase) == Folded(b, ignoreCase); }
-};
-
-bool StartsCluster(std::string_view text, const LineIndex& lines, std::size_t at) {
-  return at >= text.size() || UnitStart(text, lines, ReadingUnit::Character, at, TextEncoding::kUtf8) == at;
-}
+// A backward search reads the range in parts from its end, each part twice
+// the last, and takes the last whole match of the first part that has one.
+constexpr std::size_t kFirstPartBack = std::size_t{1} << 16;
 
 }  // namespace
 
@@ -34,30 +85,31 @@ std::optional<TextRange> FindUtf8(std::string_view text, const LineIndex& lines,
                                   std::string_view needle, bool backward, bool ignoreCase) {
   to = std::min(to, text.size());
   if (needle.empty() || from > to || to - from < needle.size()) return std::nullopt;
-  const std::string_view window = text.substr(from, to - from);
-  const FoldedHash hash{ignoreCase};
-  const FoldedEqual equal{ignoreCase};
-  // Boyer-Moore-Horspool over the bytes; a match that cuts a cluster is
-  // passed over and the search goes on past its first byte.
+  const Needle searched(needle, ignoreCase);
+  const std::size_t size = searched.Size();
   if (!backward) {
-    const std::boyer_moore_horspool_searcher searcher(needle.begin(), needle.end(), hash, equal);
-    for (auto at = window.begin();;) {
-      const auto match = searcher(at, window.end()).first;
-      if (match == window.end()) return std::nullopt;
-      const std::size_t start = from + static_cast<std::size_t>(match - window.begin());
-      if (StartsCluster(text, lines, start) && StartsCluster(text, lines, start + needle.size()))
-        return TextRange{start, start + needle.size()};
-      at = match + 1;
-    }
+    // A match that cuts a character or a cluster at either end is passed
+    // over; its starts and its ends each come in order.
+    Utf8CharacterStarts starts(text, lines);
+    Utf8CharacterStarts ends(text, lines);
+    const std::size_t start =
+        searched.Scan(text, from, to, [&](std::size_t at) { return starts.StartsAt(at) && ends.StartsAt(at + size); });
+    if (start == to) return std::nullopt;
+    return TextRange{start, start + size};
   }
-  const std::boyer_moore_horspool_searcher searcher(needle.rbegin(), needle.rend(), hash, equal);
-  for (auto at = window.rbegin();;) {
-    const auto match = searcher(at, window.rend()).first;
-    if (match == window.rend()) return std::nullopt;
-    const std::size_t end = from + static_cast<std::size_t>(window.rend() - match);
-    const std::size_t start = end - needle.size();
-    if (StartsCluster(text, lines, start) && StartsCluster(text, lines, end)) return TextRange{start, end};
-    at = match + 1;
+  std::size_t partEnd = to - size + 1;  // the matches of this part start before it
+  for (std::size_t part = std::max(kFirstPartBack, size);; part *= 2) {
+    const std::size_t partStart = partEnd - from > part ? partEnd - part : from;
+    Utf8CharacterStarts starts(text, lines);
+    Utf8CharacterStarts ends(text, lines);
+    std::optional<std::size_t> last;
+    searched.Scan(text, partStart, partEnd + size - 1, [&](std::size_t at) {
+      if (starts.StartsAt(at) && ends.StartsAt(at + size)) last = at;
+      return false;
+    });
+    if (last) return TextRange{*last, *last + size};
+    if (partStart == from) return std::nullopt;
+    partEnd = partStart;
   }
 }
 
