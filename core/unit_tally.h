@@ -26,7 +26,8 @@ struct UnitTally {
   // By kind: characters, words.
   std::array<std::vector<Checkpoint>, 2> points;
 
-  // The same for UTF-8 text (core/utf8_reading_units.h), where a word unit
+  // The same for UTF-8 text (core/utf8_reading_units.h), one every 16 KB
+  // (1.3 MB for the largest day), where a word unit
   // may start inside a longer word (a piece of it, or a part of a link after
   // a '/'): a walk from the checkpoint goes on in that word.
   struct Utf8Checkpoint {

@@ -12,7 +12,9 @@ namespace trinoke {
 namespace {
 
 using Checkpoint = UnitTally::Utf8Checkpoint;
-constexpr std::size_t kBlock = UnitTally::kTallyBlock;
+// A walk from a checkpoint to any place after it reads grapheme clusters,
+// slower than Shift-JIS characters: they lie closer together.
+constexpr std::size_t kBlock = std::size_t{1} << 14;
 
 // An ASCII word is read no further than the end of the cell after the one it
 // starts in, so a line of megabytes of one letter costs what a step passes

@@ -20,7 +20,7 @@ namespace trinoke {
 //
 // Every unit is found walking forward from a unit start known before it:
 // its line's start, or in a long line a checkpoint of the text's tally
-// (core/unit_tally.h), one each 64 KB, found the first time someone walks
+// (core/unit_tally.h), one each 16 KB, found the first time someone walks
 // or counts that far and kept until the text changes. A call costs what it
 // passes over plus at most a block; a move of more than 256 units is
 // counted from the checkpoints, not walked.
