@@ -48,6 +48,13 @@ TEST(Utf8SearchTest, FindsWholeClustersInTheRangeEitherWay) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(FindUtf8(text, lines, c.from, c.to, c.needle, c.backward, c.ignoreCase), c.found);
   }
+  // A match that cuts a cluster at its start, overlapping one that does not
+  // (a mark after a tab starts a cluster of its own).
+  const std::string marks = "e\xcc\x81\t\xcc\x81\t\xcc\x81";
+  LineIndex markLines;
+  markLines.Assign(marks);
+  EXPECT_EQ(FindUtf8(marks, markLines, 0, marks.size(), "\xcc\x81\t\xcc\x81", false, false), (TextRange{4, 9}))
+      << "the match overlapping one passed over";
 }
 
 // Where the characters start, read from the front: the clusters of each
