@@ -11,43 +11,43 @@
 namespace trinoke {
 namespace {
 
-using Checkpoint = UnitTally::Utf8Checkpoint;
+using Place = UnitTally::Utf8Checkpoint;
 // A walk from a checkpoint to any place after it reads grapheme clusters,
 // slower than Shift-JIS characters: they lie closer together.
-constexpr std::size_t kBlock = std::size_t{1} << 14;
+constexpr std::size_t kPlaceBlock = std::size_t{1} << 14;
 
 // An ASCII word is read no further than the end of the cell after the one it
 // starts in, so a line of megabytes of one letter costs what a step passes
 // over, and where a word is cut depends on its start alone.
-constexpr std::size_t kTokenCell = std::size_t{1} << 16;
+constexpr std::size_t kAsciiWordCell = std::size_t{1} << 16;
 
 // Moves of up to this many units are walked; longer ones are counted from
 // the checkpoints of the text's tally.
-constexpr std::uint64_t kWalkedUnits = 256;
+constexpr std::uint64_t kUtf8WalkedUnits = 256;
 
-CharacterKind KindAt(std::string_view text, std::size_t at, std::size_t lineEnd) {
+CharacterKind ClusterKind(std::string_view text, std::size_t at, std::size_t lineEnd) {
   return KindOfCodePoint(CodePointAt(text, at, lineEnd).value);
 }
 
-bool IsAscii(std::string_view text, std::size_t at) { return static_cast<unsigned char>(text[at]) < 0x80; }
+bool IsAsciiByte(std::string_view text, std::size_t at) { return static_cast<unsigned char>(text[at]) < 0x80; }
 
 // An ASCII token and the Latin letters it runs on into ("café"), as the
 // view's Ctrl+arrows read it; a link stops them after each run of '/'.
-struct AsciiWord {
+struct AsciiWordSpan {
   std::size_t start = 0;
   std::size_t end = 0;  // none when at or before the walk's place
   bool link = false;
 };
 
 // Walks the units of one kind forward from a unit start whose place
-// (Checkpoint) is known, each step reading only what it passes over. A word
+// (Place) is known, each step reading only what it passes over. A word
 // unit, as Ctrl+Right goes from the start of its line: a word and up to
 // kLongestWord characters of the blanks after it, a run longer than
 // kLongestWord characters in pieces of that many from where the last piece
 // began, a link in parts after each run of '/'.
 class UnitWalker {
  public:
-  UnitWalker(std::string_view text, const LineIndex& lines, ReadingUnit unit, const Checkpoint& from)
+  UnitWalker(std::string_view text, const LineIndex& lines, ReadingUnit unit, const Place& from)
       : text_(text), lines_(lines), unit_(unit), at_(from.at) {
     EnterLine(lines.LineOf(std::min(at_, text.size())));
     if (from.wordEnd > at_) word_ = {from.wordStart, from.wordEnd, from.link};
@@ -56,7 +56,7 @@ class UnitWalker {
   std::size_t At() const { return at_; }
   bool AtEnd() const { return at_ >= text_.size(); }
 
-  Checkpoint Here(std::uint64_t before) const {
+  Place Here(std::uint64_t before) const {
     if (word_.end > at_) return {at_, before, word_.start, word_.end, word_.link};
     return {at_, before, 0, 0, false};
   }
@@ -81,7 +81,7 @@ class UnitWalker {
   std::size_t WordStep() {
     const std::size_t at = at_;
     if (word_.end <= at) {
-      const CharacterKind kind = KindAt(text_, at, lineEnd_);
+      const CharacterKind kind = ClusterKind(text_, at, lineEnd_);
       if (kind == CharacterKind::AsciiWord) {
         word_ = ReadAsciiWord(at);
       } else if (kind == CharacterKind::Punctuation) {
@@ -109,7 +109,7 @@ class UnitWalker {
   // Past at most kLongestWord characters of the kind from at.
   std::size_t Run(std::size_t at, CharacterKind kind) const {
     for (std::size_t n = 0; n < kLongestWord && at < lineEnd_; ++n) {
-      if (KindAt(text_, at, lineEnd_) != kind) break;
+      if (ClusterKind(text_, at, lineEnd_) != kind) break;
       at += ClusterLength(text_, at, lineEnd_);
     }
     return at;
@@ -121,23 +121,23 @@ class UnitWalker {
     return from;
   }
 
-  AsciiWord ReadAsciiWord(std::size_t start) {
-    const std::size_t cell = start / kTokenCell;
-    const std::size_t limit = std::min(lineEnd_, (cell + 2) * kTokenCell);
+  AsciiWordSpan ReadAsciiWord(std::size_t start) {
+    const std::size_t cell = start / kAsciiWordCell;
+    const std::size_t limit = std::min(lineEnd_, (cell + 2) * kAsciiWordCell);
     if (!tokens_ || tokensCell_ != cell) {
       tokens_.emplace(text_, limit);
       tokensCell_ = cell;
     }
-    AsciiWord word{start, start + ClusterLength(text_, start, lineEnd_), false};
-    if (IsAscii(text_, start)) {
+    AsciiWordSpan word{start, start + ClusterLength(text_, start, lineEnd_), false};
+    if (IsAsciiByte(text_, start)) {
       const AsciiToken token = tokens_->TokenAt(start);
       word.end = ClusterEnd(start, token.end);
       word.link = token.link;
     }
     while (!word.link && word.end < limit) {
-      if (KindAt(text_, word.end, lineEnd_) != CharacterKind::AsciiWord) break;
-      if (IsAscii(text_, word.end)) {
-        if (IsAscii(text_, word.end - 1)) break;  // the token before ended there
+      if (ClusterKind(text_, word.end, lineEnd_) != CharacterKind::AsciiWord) break;
+      if (IsAsciiByte(text_, word.end)) {
+        if (IsAsciiByte(text_, word.end - 1)) break;  // the token before ended there
         const AsciiToken token = tokens_->TokenAt(word.end);
         if (token.link) break;
         word.end = ClusterEnd(word.end, token.end);
@@ -154,31 +154,31 @@ class UnitWalker {
   std::size_t at_;
   std::size_t line_ = 0;
   std::size_t lineEnd_ = 0;
-  AsciiWord word_;  // the ASCII word at_ lies inside, if it started before
+  AsciiWordSpan word_;  // the ASCII word at_ lies inside, if it started before
   std::optional<AsciiTokenReader> tokens_;
   std::size_t tokensCell_ = 0;
 };
 
-std::vector<Checkpoint>& PointsOf(const LineIndex& lines, ReadingUnit unit) {
+std::vector<Place>& PlacesOf(const LineIndex& lines, ReadingUnit unit) {
   return lines.Tally().utf8Points[unit == ReadingUnit::Character ? 0 : 1];
 }
 
 // The last checkpoint a text of that size has: one at each block boundary
 // inside it.
-std::size_t LastCheckpoint(std::size_t size) { return size == 0 ? 0 : (size - 1) / kBlock; }
+std::size_t LastPlace(std::size_t size) { return size == 0 ? 0 : (size - 1) / kPlaceBlock; }
 
 // The checkpoints up to the index, walked to from the last one known: the
 // unit start at or before each block's boundary.
-const Checkpoint& CheckpointAt(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t index) {
-  std::vector<Checkpoint>& points = PointsOf(lines, unit);
+const Place& PlaceAt(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t index) {
+  std::vector<Place>& points = PlacesOf(lines, unit);
   if (points.empty()) points.push_back({});
   if (points.size() > index) return points[index];
-  Checkpoint last = points.back();
+  Place last = points.back();
   UnitWalker walk(text, lines, unit, last);
   std::uint64_t before = last.before;
   points.reserve(index + 1);
   for (std::size_t block = points.size(); block <= index; ++block) {
-    const std::size_t boundary = block * kBlock;
+    const std::size_t boundary = block * kPlaceBlock;
     while (!walk.AtEnd() && walk.At() <= boundary) {
       last = walk.Here(before);
       walk.Step();
@@ -191,30 +191,30 @@ const Checkpoint& CheckpointAt(std::string_view text, const LineIndex& lines, Re
 
 // A unit start to walk from to reach offset (inside the text): its line's
 // start, or a checkpoint when the line began long before.
-Checkpoint PlaceBefore(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t offset) {
+Place PlaceToWalkFrom(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t offset) {
   const std::size_t lineStart = lines.Start(lines.LineOf(offset));
-  const std::size_t block = offset / kBlock;
-  const std::vector<Checkpoint>& points = PointsOf(lines, unit);
+  const std::size_t block = offset / kPlaceBlock;
+  const std::vector<Place>& points = PlacesOf(lines, unit);
   if (points.size() > block && points[block].at >= lineStart) return points[block];
-  if (offset - lineStart <= 2 * kBlock) return {lineStart, 0, 0, 0, false};
-  const Checkpoint& point = CheckpointAt(text, lines, unit, block);
-  return point.at >= lineStart ? point : Checkpoint{lineStart, 0, 0, 0, false};
+  if (offset - lineStart <= 2 * kPlaceBlock) return {lineStart, 0, 0, 0, false};
+  const Place& point = PlaceAt(text, lines, unit, block);
+  return point.at >= lineStart ? point : Place{lineStart, 0, 0, 0, false};
 }
 
 // The walk at the unit that holds offset (inside the text).
-UnitWalker WalkerAt(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t offset) {
-  UnitWalker walk(text, lines, unit, PlaceBefore(text, lines, unit, offset));
+UnitWalker WalkerHolding(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t offset) {
+  UnitWalker walk(text, lines, unit, PlaceToWalkFrom(text, lines, unit, offset));
   for (;;) {
-    const Checkpoint here = walk.Here(0);
+    const Place here = walk.Here(0);
     walk.Step();
     if (walk.AtEnd() || walk.At() > offset) return UnitWalker(text, lines, unit, here);
   }
 }
 
 // How many units start before at.
-std::uint64_t UnitsBefore(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t at) {
-  const std::size_t index = std::min(at / kBlock, LastCheckpoint(text.size()));
-  const Checkpoint point = CheckpointAt(text, lines, unit, index);
+std::uint64_t UnitsBeforePlace(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t at) {
+  const std::size_t index = std::min(at / kPlaceBlock, LastPlace(text.size()));
+  const Place point = PlaceAt(text, lines, unit, index);
   UnitWalker walk(text, lines, unit, point);
   std::uint64_t units = point.before;
   while (!walk.AtEnd() && walk.At() < at) {
@@ -226,25 +226,24 @@ std::uint64_t UnitsBefore(std::string_view text, const LineIndex& lines, Reading
 
 // Where the unit starts before which index units start, index below the
 // units counted so far.
-std::size_t UnitStartAt(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::uint64_t index) {
-  const std::vector<Checkpoint>& points = PointsOf(lines, unit);
-  const auto after =
-      std::upper_bound(points.begin(), points.end(), index,
-                       [](std::uint64_t units, const Checkpoint& point) { return units < point.before; });
-  const Checkpoint from = after == points.begin() ? Checkpoint{} : *(after - 1);
+std::size_t UnitStartOfIndex(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::uint64_t index) {
+  const std::vector<Place>& points = PlacesOf(lines, unit);
+  const auto after = std::upper_bound(points.begin(), points.end(), index,
+                                      [](std::uint64_t units, const Place& point) { return units < point.before; });
+  const Place from = after == points.begin() ? Place{} : *(after - 1);
   UnitWalker walk(text, lines, unit, from);
   for (std::uint64_t units = from.before; units < index && !walk.AtEnd(); ++units) walk.Step();
   return walk.At();
 }
 
-std::size_t WalkBack(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t at,
-                     std::uint64_t magnitude, std::uint64_t& steps) {
+std::size_t WalkBackUnits(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t at,
+                          std::uint64_t magnitude, std::uint64_t& steps) {
   // The last starts before at, from a place before it, as many as are
   // still to go.
   std::vector<std::size_t> ring(static_cast<std::size_t>(magnitude));
   while (steps < magnitude && at > 0) {
     const std::size_t wanted = static_cast<std::size_t>(magnitude - steps);
-    UnitWalker walk(text, lines, unit, PlaceBefore(text, lines, unit, at - 1));
+    UnitWalker walk(text, lines, unit, PlaceToWalkFrom(text, lines, unit, at - 1));
     std::size_t seen = 0;
     while (!walk.AtEnd() && walk.At() < at) {
       ring[seen % wanted] = walk.At();
@@ -265,13 +264,13 @@ std::size_t Utf8UnitStart(std::string_view text, const LineIndex& lines, Reading
   if (offset >= text.size()) return text.size();
   const std::size_t lineEnd = lines.End(lines.LineOf(offset));
   if (offset >= lineEnd) return lineEnd;  // the CR LF
-  return WalkerAt(text, lines, unit, offset).At();
+  return WalkerHolding(text, lines, unit, offset).At();
 }
 
 std::size_t Utf8UnitEnd(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t start) {
   if (unit == ReadingUnit::Paragraph) return UnitEnd(text, lines, unit, start);
   if (start >= text.size()) return text.size();
-  UnitWalker walk = WalkerAt(text, lines, unit, start);
+  UnitWalker walk = WalkerHolding(text, lines, unit, start);
   walk.Step();
   return walk.At();
 }
@@ -280,10 +279,10 @@ std::size_t Utf8MoveByUnits(std::string_view text, const LineIndex& lines, Readi
                             bool forward, std::uint64_t magnitude, std::uint64_t& steps) {
   const std::size_t at = std::min(start, text.size());
   steps = 0;
-  if (magnitude <= kWalkedUnits) {
-    if (!forward) return WalkBack(text, lines, unit, at, magnitude, steps);
+  if (magnitude <= kUtf8WalkedUnits) {
+    if (!forward) return WalkBackUnits(text, lines, unit, at, magnitude, steps);
     if (at >= text.size()) return at;
-    UnitWalker walk = WalkerAt(text, lines, unit, at);
+    UnitWalker walk = WalkerHolding(text, lines, unit, at);
     while (steps < magnitude && !walk.AtEnd()) {
       walk.Step();
       ++steps;
@@ -293,27 +292,27 @@ std::size_t Utf8MoveByUnits(std::string_view text, const LineIndex& lines, Readi
   // A long move is counted, not walked: the units before start and before
   // the end of the text, from the checkpoints, and a walk of at most a
   // block to where it stops.
-  const std::uint64_t before = UnitsBefore(text, lines, unit, at);
+  const std::uint64_t before = UnitsBeforePlace(text, lines, unit, at);
   if (!forward) {
     if (magnitude >= before) {
       steps = before;
       return 0;
     }
     steps = magnitude;
-    return UnitStartAt(text, lines, unit, before - magnitude);
+    return UnitStartOfIndex(text, lines, unit, before - magnitude);
   }
-  const std::uint64_t after = UnitsBefore(text, lines, unit, text.size()) - before;
+  const std::uint64_t after = UnitsBeforePlace(text, lines, unit, text.size()) - before;
   if (magnitude >= after) {
     steps = after;
     return text.size();
   }
   steps = magnitude;
-  return UnitStartAt(text, lines, unit, before + magnitude);
+  return UnitStartOfIndex(text, lines, unit, before + magnitude);
 }
 
 bool Utf8CharacterStarts::StartsAt(std::size_t at) {
   if (at >= text_.size()) return true;
-  if (!placed_ || at < at_ || at - at_ > 2 * kBlock) {
+  if (!placed_ || at < at_ || at - at_ > 2 * kPlaceBlock) {
     at_ = Utf8UnitStart(text_, lines_, ReadingUnit::Character, at);
     lineEnd_ = lines_.End(lines_.LineOf(at_));
     placed_ = true;

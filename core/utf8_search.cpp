@@ -10,20 +10,20 @@
 namespace trinoke {
 namespace {
 
-unsigned char Folded(char byte, bool ignoreCase) {
+unsigned char FoldedByte(char byte, bool ignoreCase) {
   const auto value = static_cast<unsigned char>(byte);
   return ignoreCase && value >= 'A' && value <= 'Z' ? static_cast<unsigned char>(value + ('a' - 'A')) : value;
 }
 
-bool IsLetter(unsigned char byte) { return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z'); }
+bool IsAsciiLetter(unsigned char byte) { return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z'); }
 
 // Knuth-Morris-Pratt over the bytes, folded when the case is ignored: each
 // byte of the text is read once and looked at no more than twice over.
-class Needle {
+class FoldedNeedle {
  public:
-  Needle(std::string_view needle, bool ignoreCase) : ignoreCase_(ignoreCase), border_(needle.size()) {
+  FoldedNeedle(std::string_view needle, bool ignoreCase) : ignoreCase_(ignoreCase), border_(needle.size()) {
     folded_.reserve(needle.size());
-    for (const char byte : needle) folded_.push_back(static_cast<char>(Folded(byte, ignoreCase)));
+    for (const char byte : needle) folded_.push_back(static_cast<char>(FoldedByte(byte, ignoreCase)));
     // border_[i]: the longest proper border of the needle's first i + 1 bytes.
     for (std::size_t i = 1, k = 0; i < folded_.size(); ++i) {
       while (k > 0 && folded_[i] != folded_[k]) k = border_[k - 1];
@@ -45,7 +45,7 @@ class Needle {
         i = NextFirstByte(text, i, to);
         if (i >= to) break;
       }
-      const char byte = static_cast<char>(Folded(text[i], ignoreCase_));
+      const char byte = static_cast<char>(FoldedByte(text[i], ignoreCase_));
       while (matched > 0 && byte != folded_[matched]) matched = border_[matched - 1];
       if (byte == folded_[matched]) ++matched;
       ++i;
@@ -62,11 +62,11 @@ class Needle {
   // case does not matter.
   std::size_t NextFirstByte(std::string_view text, std::size_t at, std::size_t to) const {
     const auto first = static_cast<unsigned char>(folded_[0]);
-    if (!ignoreCase_ || !IsLetter(first)) {
+    if (!ignoreCase_ || !IsAsciiLetter(first)) {
       const void* found = std::memchr(text.data() + at, first, to - at);
       return found == nullptr ? to : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
     }
-    while (at < to && Folded(text[at], true) != first) ++at;
+    while (at < to && FoldedByte(text[at], true) != first) ++at;
     return at;
   }
 
@@ -77,7 +77,7 @@ class Needle {
 
 // A backward search reads the range in parts from its end, each part twice
 // the last, and takes the last whole match of the first part that has one.
-constexpr std::size_t kFirstPartBack = std::size_t{1} << 16;
+constexpr std::size_t kFirstPartSearchedBack = std::size_t{1} << 16;
 
 }  // namespace
 
@@ -85,7 +85,7 @@ std::optional<TextRange> FindUtf8(std::string_view text, const LineIndex& lines,
                                   std::string_view needle, bool backward, bool ignoreCase) {
   to = std::min(to, text.size());
   if (needle.empty() || from > to || to - from < needle.size()) return std::nullopt;
-  const Needle searched(needle, ignoreCase);
+  const FoldedNeedle searched(needle, ignoreCase);
   const std::size_t size = searched.Size();
   if (!backward) {
     // A match that cuts a character or a cluster at either end is passed
@@ -98,7 +98,7 @@ std::optional<TextRange> FindUtf8(std::string_view text, const LineIndex& lines,
     return TextRange{start, start + size};
   }
   std::size_t partEnd = to - size + 1;  // the matches of this part start before it
-  for (std::size_t part = std::max(kFirstPartBack, size);; part *= 2) {
+  for (std::size_t part = std::max(kFirstPartSearchedBack, size);; part *= 2) {
     const std::size_t partStart = partEnd - from > part ? partEnd - part : from;
     Utf8CharacterStarts starts(text, lines);
     Utf8CharacterStarts ends(text, lines);
