@@ -21,9 +21,16 @@ constexpr std::size_t kPlaceBlock = std::size_t{1} << 14;
 // over, and where a word is cut depends on its start alone.
 constexpr std::size_t kAsciiWordCell = std::size_t{1} << 16;
 
-// Moves of up to this many units are walked; longer ones are counted from
-// the checkpoints of the text's tally.
+// Moves of up to this many units are walked; longer ones too while they
+// pass no more than two blocks forward or this many units back, and the
+// rest are counted from the checkpoints of the text's tally, whose first
+// count walks the text to there.
 constexpr std::uint64_t kUtf8WalkedUnits = 256;
+constexpr std::uint64_t kUnitsWalkedBack = 4096;
+
+// How far back a character's start is looked for among ASCII bytes before
+// the checkpoints are asked.
+constexpr std::size_t kAsciiPairLookBack = 256;
 
 CharacterKind ClusterKind(std::string_view text, std::size_t at, std::size_t lineEnd) {
   return KindOfCodePoint(CodePointAt(text, at, lineEnd).value);
@@ -197,6 +204,11 @@ Place PlaceToWalkFrom(std::string_view text, const LineIndex& lines, ReadingUnit
   const std::vector<Place>& points = PlacesOf(lines, unit);
   if (points.size() > block && points[block].at >= lineStart) return points[block];
   if (offset - lineStart <= 2 * kPlaceBlock) return {lineStart, 0, 0, 0, false};
+  // Two ASCII characters never join, so a cluster starts at the second of
+  // them (inside a line, which holds no CR LF).
+  if (unit == ReadingUnit::Character)
+    for (std::size_t at = offset; at > lineStart && offset - at < kAsciiPairLookBack; --at)
+      if (IsAsciiByte(text, at) && IsAsciiByte(text, at - 1)) return {at, 0, 0, 0, false};
   const Place& point = PlaceAt(text, lines, unit, block);
   return point.at >= lineStart ? point : Place{lineStart, 0, 0, 0, false};
 }
@@ -279,15 +291,17 @@ std::size_t Utf8MoveByUnits(std::string_view text, const LineIndex& lines, Readi
                             bool forward, std::uint64_t magnitude, std::uint64_t& steps) {
   const std::size_t at = std::min(start, text.size());
   steps = 0;
-  if (magnitude <= kUtf8WalkedUnits) {
-    if (!forward) return WalkBackUnits(text, lines, unit, at, magnitude, steps);
+  if (!forward && magnitude <= kUnitsWalkedBack) return WalkBackUnits(text, lines, unit, at, magnitude, steps);
+  if (forward) {
     if (at >= text.size()) return at;
     UnitWalker walk = WalkerHolding(text, lines, unit, at);
-    while (steps < magnitude && !walk.AtEnd()) {
+    const std::size_t bound = at + 2 * kPlaceBlock;
+    while (steps < magnitude && !walk.AtEnd() && (magnitude <= kUtf8WalkedUnits || walk.At() < bound)) {
       walk.Step();
       ++steps;
     }
-    return walk.At();
+    if (steps == magnitude || walk.AtEnd()) return walk.At();
+    steps = 0;
   }
   // A long move is counted, not walked: the units before start and before
   // the end of the text, from the checkpoints, and a walk of at most a
