@@ -19,7 +19,7 @@ constexpr std::size_t kPlaceBlock = std::size_t{1} << 14;
 // An ASCII word is read no further than the end of the cell after the one it
 // starts in, so a line of megabytes of one letter costs what a step passes
 // over, and where a word is cut depends on its start alone.
-constexpr std::size_t kAsciiWordCell = std::size_t{1} << 16;
+constexpr std::size_t kAsciiWordCell = std::size_t{1} << 14;
 
 // Moves of up to this many units are walked; longer ones too while they
 // pass no more than two blocks forward or this many units back, and the

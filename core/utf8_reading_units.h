@@ -15,7 +15,7 @@ namespace trinoke {
 // afresh at each line; a word is a word with up to kLongestWord characters
 // of the blanks after it, a run of more than kLongestWord characters comes
 // in pieces of that many, a link in parts after each run of '/', and an
-// ASCII word longer than 64 KB is cut where its start's 64 KB cell after
+// ASCII word longer than 16 KB is cut where its start's 16 KB cell after
 // next begins. Paragraphs are the lines, as in any text.
 //
 // Every unit is found walking forward from a unit start known before it:

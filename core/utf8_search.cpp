@@ -39,10 +39,11 @@ class FoldedNeedle {
   template <typename Accept>
   std::size_t Scan(std::string_view text, std::size_t from, std::size_t to, Accept accept) const {
     const std::size_t size = folded_.size();
+    FirstBytes first(text, to, static_cast<unsigned char>(folded_[0]), ignoreCase_);
     std::size_t matched = 0;
     for (std::size_t i = from; i < to;) {
       if (matched == 0) {
-        i = NextFirstByte(text, i, to);
+        i = first.NextFrom(i);
         if (i >= to) break;
       }
       const char byte = static_cast<char>(FoldedByte(text[i], ignoreCase_));
@@ -58,17 +59,33 @@ class FoldedNeedle {
   }
 
  private:
-  // Where the needle's first byte is next, from at: memchr's speed where the
-  // case does not matter.
-  std::size_t NextFirstByte(std::string_view text, std::size_t at, std::size_t to) const {
-    const auto first = static_cast<unsigned char>(folded_[0]);
-    if (!ignoreCase_ || !IsAsciiLetter(first)) {
-      const void* found = std::memchr(text.data() + at, first, to - at);
-      return found == nullptr ? to : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+  // Where the needle's first byte is next, in either case when the case is
+  // ignored: memchr's speed, each byte read by it at most once a case, since
+  // the place found for a case is kept until the search passes it.
+  class FirstBytes {
+   public:
+    FirstBytes(std::string_view text, std::size_t to, unsigned char first, bool ignoreCase)
+        : text_(text),
+          to_(to),
+          cases_{first, ignoreCase && IsAsciiLetter(first) ? static_cast<unsigned char>(first ^ 0x20) : first} {}
+    std::size_t NextFrom(std::size_t at) {
+      const std::size_t cases = cases_[0] == cases_[1] ? 1 : 2;
+      for (std::size_t which = 0; which < cases; ++which) {
+        if (next_[which] != kUnknown && next_[which] >= at) continue;
+        const void* found = std::memchr(text_.data() + at, cases_[which], to_ - at);
+        next_[which] =
+            found == nullptr ? to_ : static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
+      }
+      return cases == 1 ? next_[0] : std::min(next_[0], next_[1]);
     }
-    while (at < to && FoldedByte(text[at], true) != first) ++at;
-    return at;
-  }
+
+   private:
+    static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
+    std::string_view text_;
+    std::size_t to_;
+    unsigned char cases_[2];
+    std::size_t next_[2] = {kUnknown, kUnknown};
+  };
 
   bool ignoreCase_;
   std::string folded_;
