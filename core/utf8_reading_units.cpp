@@ -6,6 +6,7 @@
 
 #include "core/ascii_words.h"
 #include "core/text_navigation.h"
+#include "core/text_wrap.h"
 #include "core/utf8_characters.h"
 
 namespace trinoke {
@@ -28,9 +29,9 @@ constexpr std::size_t kAsciiWordCell = std::size_t{1} << 14;
 constexpr std::uint64_t kUtf8WalkedUnits = 256;
 constexpr std::uint64_t kUnitsWalkedBack = 4096;
 
-// How far back a character's start is looked for among ASCII bytes before
-// the checkpoints are asked.
-constexpr std::size_t kAsciiPairLookBack = 256;
+// How far back a unit's start is looked for among ASCII bytes before the
+// checkpoints are asked.
+constexpr std::size_t kAsciiPairLookBack = 1024;
 
 CharacterKind ClusterKind(std::string_view text, std::size_t at, std::size_t lineEnd) {
   return KindOfCodePoint(CodePointAt(text, at, lineEnd).value);
@@ -205,10 +206,18 @@ Place PlaceToWalkFrom(std::string_view text, const LineIndex& lines, ReadingUnit
   if (points.size() > block && points[block].at >= lineStart) return points[block];
   if (offset - lineStart <= 2 * kPlaceBlock) return {lineStart, 0, 0, 0, false};
   // Two ASCII characters never join, so a cluster starts at the second of
-  // them (inside a line, which holds no CR LF).
-  if (unit == ReadingUnit::Character)
-    for (std::size_t at = offset; at > lineStart && offset - at < kAsciiPairLookBack; --at)
-      if (IsAsciiByte(text, at) && IsAsciiByte(text, at - 1)) return {at, 0, 0, 0, false};
+  // them (inside a line, which holds no CR LF). A word unit starts at an
+  // ASCII character after an ASCII blank that starts a cluster: whatever
+  // unit holds the blank ends at the first character after it that is no
+  // blank, since no word holds a blank.
+  for (std::size_t at = offset; at > lineStart && offset - at < kAsciiPairLookBack; --at) {
+    if (!IsAsciiByte(text, at) || !IsAsciiByte(text, at - 1)) continue;
+    if (unit == ReadingUnit::Character) return {at, 0, 0, 0, false};
+    const bool blankBefore = IsBlankCode(static_cast<unsigned char>(text[at - 1]));
+    if (blankBefore && !IsBlankCode(static_cast<unsigned char>(text[at])) &&
+        (at - 1 == lineStart || IsAsciiByte(text, at - 2)))
+      return {at, 0, 0, 0, false};
+  }
   const Place& point = PlaceAt(text, lines, unit, block);
   return point.at >= lineStart ? point : Place{lineStart, 0, 0, 0, false};
 }

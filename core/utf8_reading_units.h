@@ -19,12 +19,13 @@ namespace trinoke {
 // next begins. Paragraphs are the lines, as in any text.
 //
 // Every unit is found walking forward from a unit start known before it:
-// its line's start, a character after two ASCII bytes, or in a long line a
-// checkpoint of the text's tally (core/unit_tally.h), one each 16 KB, found
-// the first time someone walks or counts that far and kept until the text
-// changes. A call costs what it passes over plus at most a block; a move
-// that would pass more than two blocks forward or 4096 units back is
-// counted from the checkpoints instead.
+// its line's start, a character after two ASCII bytes, a word at an ASCII
+// character after an ASCII blank, or in a long line a checkpoint of the
+// text's tally (core/unit_tally.h), one each 16 KB, found the first time
+// someone walks or counts that far and kept until the text changes. A call
+// costs what it passes over plus at most a block; a move that would pass
+// more than two blocks forward or 4096 units back is counted from the
+// checkpoints instead.
 std::size_t Utf8UnitStart(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t offset);
 std::size_t Utf8UnitEnd(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t start);
 // From a unit start by magnitude units forward or back, stopping at the
