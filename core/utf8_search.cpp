@@ -39,6 +39,11 @@ class FoldedNeedle {
   template <typename Accept>
   std::size_t Scan(std::string_view text, std::size_t from, std::size_t to, Accept accept) const {
     const std::size_t size = folded_.size();
+    // A needle whose last byte is nowhere in the range is found nowhere:
+    // one look at memchr's speed before any byte is matched.
+    if (size > 1 && to - from >= size &&
+        FirstBytes(text, to, static_cast<unsigned char>(folded_.back()), ignoreCase_).NextFrom(from + size - 1) >= to)
+      return to;
     FirstBytes first(text, to, static_cast<unsigned char>(folded_[0]), ignoreCase_);
     std::size_t matched = 0;
     for (std::size_t i = from; i < to;) {
@@ -60,31 +65,57 @@ class FoldedNeedle {
 
  private:
   // Where the needle's first byte is next, in either case when the case is
-  // ignored: memchr's speed, each byte read by it at most once a case, since
-  // the place found for a case is kept until the search passes it.
+  // ignored: memchr's speed, 64 KB ahead at a time so a match near the
+  // start costs little even when one case is nowhere, and each byte read by
+  // it at most once a case.
   class FirstBytes {
    public:
     FirstBytes(std::string_view text, std::size_t to, unsigned char first, bool ignoreCase)
         : text_(text),
           to_(to),
-          cases_{first, ignoreCase && IsAsciiLetter(first) ? static_cast<unsigned char>(first ^ 0x20) : first} {}
+          cases_{{first}, {ignoreCase && IsAsciiLetter(first) ? static_cast<unsigned char>(first ^ 0x20) : first}},
+          count_(cases_[0].byte == cases_[1].byte ? 1 : 2) {}
+
     std::size_t NextFrom(std::size_t at) {
-      const std::size_t cases = cases_[0] == cases_[1] ? 1 : 2;
-      for (std::size_t which = 0; which < cases; ++which) {
-        if (next_[which] != kUnknown && next_[which] >= at) continue;
-        const void* found = std::memchr(text_.data() + at, cases_[which], to_ - at);
-        next_[which] =
-            found == nullptr ? to_ : static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
+      while (at < to_) {
+        const std::size_t end = to_ - at > kAhead ? at + kAhead : to_;
+        std::size_t next = end;
+        for (std::size_t which = 0; which < count_; ++which) {
+          Case& byteCase = cases_[which];
+          if (byteCase.hit != kNone && byteCase.hit >= at) {
+            next = std::min(next, byteCase.hit);
+            continue;
+          }
+          const std::size_t start = std::max(at, byteCase.clearTo);
+          if (start >= end) continue;
+          const void* found = std::memchr(text_.data() + start, byteCase.byte, end - start);
+          if (found == nullptr) {
+            byteCase.hit = kNone;
+            byteCase.clearTo = end;
+            continue;
+          }
+          byteCase.hit = static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
+          byteCase.clearTo = byteCase.hit + 1;
+          next = std::min(next, byteCase.hit);
+        }
+        if (next < end) return next;
+        at = end;
       }
-      return cases == 1 ? next_[0] : std::min(next_[0], next_[1]);
+      return to_;
     }
 
    private:
-    static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    static constexpr std::size_t kAhead = std::size_t{1} << 16;
+    struct Case {
+      unsigned char byte;
+      std::size_t hit = kNone;  // the next one found
+      std::size_t clearTo = 0;  // none before here but the hit
+    };
     std::string_view text_;
     std::size_t to_;
-    unsigned char cases_[2];
-    std::size_t next_[2] = {kUnknown, kUnknown};
+    Case cases_[2];
+    std::size_t count_;
   };
 
   bool ignoreCase_;
