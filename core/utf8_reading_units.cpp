@@ -23,11 +23,13 @@ constexpr std::size_t kPlaceBlock = std::size_t{1} << 14;
 constexpr std::size_t kAsciiWordCell = std::size_t{1} << 14;
 
 // Moves of up to this many units are walked; longer ones too while they
-// pass no more than two blocks forward or this many units back, and the
-// rest are counted from the checkpoints of the text's tally, whose first
-// count walks the text to there.
+// pass no more than two blocks, and the rest are counted from the
+// checkpoints of the text's tally, whose first count walks the text to
+// there.
 constexpr std::uint64_t kUtf8WalkedUnits = 256;
-constexpr std::uint64_t kUnitsWalkedBack = 4096;
+// The unit starts a walk back keeps of each stretch it reads: a longer one
+// is read in turns.
+constexpr std::uint64_t kRingOfStarts = 4096;
 
 // How far back a unit's start is looked for among ASCII bytes before the
 // checkpoints are asked.
@@ -257,13 +259,16 @@ std::size_t UnitStartOfIndex(std::string_view text, const LineIndex& lines, Read
   return walk.At();
 }
 
+// Back from at by magnitude units, or until the walk has passed below
+// bound.
 std::size_t WalkBackUnits(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t at,
-                          std::uint64_t magnitude, std::uint64_t& steps) {
+                          std::uint64_t magnitude, std::size_t bound, std::uint64_t& steps) {
   // The last starts before at, from a place before it, as many as are
-  // still to go.
-  std::vector<std::size_t> ring(static_cast<std::size_t>(magnitude));
-  while (steps < magnitude && at > 0) {
-    const std::size_t wanted = static_cast<std::size_t>(magnitude - steps);
+  // still to go and the ring holds.
+  const auto kept = static_cast<std::size_t>(std::min<std::uint64_t>(magnitude, kRingOfStarts));
+  std::vector<std::size_t> ring(kept);
+  while (steps < magnitude && at > 0 && at >= bound) {
+    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(magnitude - steps, kept));
     UnitWalker walk(text, lines, unit, PlaceToWalkFrom(text, lines, unit, at - 1));
     std::size_t seen = 0;
     while (!walk.AtEnd() && walk.At() < at) {
@@ -300,8 +305,12 @@ std::size_t Utf8MoveByUnits(std::string_view text, const LineIndex& lines, Readi
                             bool forward, std::uint64_t magnitude, std::uint64_t& steps) {
   const std::size_t at = std::min(start, text.size());
   steps = 0;
-  if (!forward && magnitude <= kUnitsWalkedBack) return WalkBackUnits(text, lines, unit, at, magnitude, steps);
-  if (forward) {
+  if (!forward) {
+    const std::size_t bound = magnitude <= kUtf8WalkedUnits || at < 2 * kPlaceBlock ? 0 : at - 2 * kPlaceBlock;
+    const std::size_t back = WalkBackUnits(text, lines, unit, at, magnitude, bound, steps);
+    if (steps == magnitude || back == 0) return back;
+    steps = 0;
+  } else {
     if (at >= text.size()) return at;
     UnitWalker walk = WalkerHolding(text, lines, unit, at);
     const std::size_t bound = at + 2 * kPlaceBlock;

@@ -24,7 +24,7 @@ namespace trinoke {
 // text's tally (core/unit_tally.h), one each 16 KB, found the first time
 // someone walks or counts that far and kept until the text changes. A call
 // costs what it passes over plus at most a block; a move that would pass
-// more than two blocks forward or 4096 units back is counted from the
+// more than two blocks either way is counted from the
 // checkpoints instead.
 std::size_t Utf8UnitStart(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t offset);
 std::size_t Utf8UnitEnd(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t start);
