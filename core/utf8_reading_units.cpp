@@ -14,7 +14,7 @@ namespace {
 
 using Place = UnitTally::Utf8Checkpoint;
 // A walk from a checkpoint to any place after it reads grapheme clusters,
-// slower than Shift-JIS characters: they lie closer together.
+// slower than Shift-JIS characters, so the checkpoints lie closer together.
 constexpr std::size_t kPlaceBlock = std::size_t{1} << 14;
 
 // An ASCII word is read no further than the end of the cell after the one it
@@ -49,8 +49,9 @@ struct AsciiWordSpan {
   bool link = false;
 };
 
-// Walks the units of one kind forward from a unit start whose place
-// (Place) is known, each step reading only what it passes over. A word
+// Walks the units of one kind forward from a unit start whose place is
+// known (with the word it lies inside, if any), each step reading only what
+// it passes over. A word
 // unit, as Ctrl+Right goes from the start of its line: a word and up to
 // kLongestWord characters of the blanks after it, a run longer than
 // kLongestWord characters in pieces of that many from where the last piece
