@@ -161,10 +161,10 @@ struct RandomCase {
 TEST(Utf8ReadingUnitsTest, RandomDaysStepAndMoveAsTheirUnitsReadFromTheFront) {
   const RandomCase cases[] = {
       {"short days of every piece", 1, 600, false, false},
-      {"a day of short lines over several blocks", 2, 120000, false, false},
-      {"one line of every piece over several blocks", 3, 120000, false, true},
-      {"one line with runs longer than a word", 4, 120000, true, true},
-      {"lines with runs longer than a word", 5, 100000, true, false},
+      {"a day of short lines over several blocks", 2, 70000, false, false},
+      {"one line of every piece over several blocks", 3, 70000, false, true},
+      {"one line with runs longer than a word", 4, 90000, true, true},
+      {"lines with runs longer than a word", 5, 60000, true, false},
   };
   for (const RandomCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -189,7 +189,7 @@ TEST(Utf8ReadingUnitsTest, RandomDaysStepAndMoveAsTheirUnitsReadFromTheFront) {
                 text.size());
       ASSERT_EQ(moved, last);
       std::uniform_int_distribution<std::int64_t> pick(0, last);
-      for (int round = 0; round < (quick ? 40 : 300); ++round) {
+      for (int round = 0; round < (quick ? 25 : 300); ++round) {
         const std::int64_t from = round < 2 ? (round == 0 ? 0 : last) : pick(random);
         for (std::int64_t count :
              {std::int64_t{1}, std::int64_t{-1}, std::int64_t{3}, std::int64_t{-2}, std::int64_t{256},

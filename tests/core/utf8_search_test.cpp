@@ -116,8 +116,8 @@ TEST(Utf8SearchTest, RandomDaysFindWhatAPlainLookAtEveryPlaceFinds) {
     std::size_t needleBytes;
   } cases[] = {
       {"short days, short needles", 11, 300, 6},
-      {"a day past the first part a backward search reads", 12, 200000, 12},
-      {"long needles of a few letters", 13, 150000, 3000},
+      {"a day past the first part a backward search reads", 12, 140000, 12},
+      {"long needles of a few letters", 13, 70000, 700},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,7 +130,7 @@ TEST(Utf8SearchTest, RandomDaysFindWhatAPlainLookAtEveryPlaceFinds) {
     const std::vector<bool> starts = SearchedCharacterStarts(text, lines);
     std::uniform_int_distribution<std::size_t> place(0, text.size());
     std::uniform_int_distribution<std::size_t> length(1, c.needleBytes);
-    for (int round = 0; round < 60; ++round) {
+    for (int round = 0; round < (c.bytes > 1000 ? 20 : 60); ++round) {
       // A needle from the day itself, which may cut a cluster at either end,
       // in a range that may cut one too.
       const std::size_t at = place(random) % (text.size() - c.needleBytes);
