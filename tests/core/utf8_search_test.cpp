@@ -55,6 +55,18 @@ TEST(Utf8SearchTest, FindsWholeClustersInTheRangeEitherWay) {
   markLines.Assign(marks);
   EXPECT_EQ(FindUtf8(marks, markLines, 0, marks.size(), "\xcc\x81\t\xcc\x81", false, false), (TextRange{4, 9}))
       << "the match overlapping one passed over";
+
+  // One match in a long day, found backward wherever it stands, also where
+  // one stretch the backward search reads meets the one before it (64 KB
+  // from the end).
+  std::string far(100000, 'x');
+  LineIndex farLines;
+  farLines.Assign(far);
+  for (std::size_t at = far.size() - 65536 - 8; at < far.size() - 65536 + 8; ++at) {
+    std::string day = far;
+    day.replace(at, 2, "ab");
+    EXPECT_EQ(FindUtf8(day, farLines, 0, day.size(), "ab", true, false), (TextRange{at, at + 2})) << "at " << at;
+  }
 }
 
 // Where the characters start, read from the front: the clusters of each
