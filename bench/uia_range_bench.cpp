@@ -2,13 +2,15 @@
 // method of a text box's UI Automation provider, called in-process through
 // its COM interfaces, on days of 1 MB, 16 MB and the size limit, in the
 // shapes that cost most (Japanese lines, one line of words, a line of
-// hanging blanks, one letter repeated), with the counts 1, 1000, INT_MAX
-// and INT_MIN. Every call is to stay bounded: at most 50 ms on the largest
+// hanging blanks, one letter repeated), each held as Shift-JIS and as UTF-8
+// (the text of a UTF-8 day, read by grapheme clusters), with the counts 1,
+// 1000, INT_MAX and INT_MIN. Every call is to stay bounded: at most 50 ms on the largest
 // day, except where the answer itself is the size of the day (the whole
 // text's characters, words or rows counted, its whole text converted, or a
 // needle that is nowhere in it).
 //
-// usage: uia_range_bench [--short]   (--short: the 1 MB days only)
+// usage: uia_range_bench [--short] [--utf8]   (--short: the 1 MB days only;
+//                                             --utf8: the UTF-8 days only)
 #include <windows.h>
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "app/zandrek1.h"
+#include "core/text_encoding.h"
 #include "core/texts.h"
 #include "tests/shared/caught_element.h"
 #include "win/controls/form.h"
@@ -62,16 +65,19 @@ const char* NameOf(Shape shape) {
   return "";
 }
 
-std::string DayOf(Shape shape, std::size_t bytes) {
+std::string DayOf(Shape shape, std::size_t bytes, trinoke::TextEncoding encoding) {
   std::string text;
   text.reserve(bytes + 64);
   switch (shape) {
     case Shape::JapaneseLines:
       // 今日は晴れ。散歩した。日記を書く。 and its line break
       while (text.size() < bytes)
-        text +=
-            "\x8d\xa1\x93\xfa\x82\xcd\x90\xb0\x82\xea\x81\x42\x8eU\x95\xe0\x82\xb5\x82\xbd\x81\x42"
-            "\x93\xfa\x8bL\x82\xf0\x8f\x91\x82\xad\x81\x42 diary\r\n";
+        text += encoding == trinoke::TextEncoding::kUtf8
+                    ? "\xe4\xbb\x8a\xe6\x97\xa5\xe3\x81\xaf\xe6\x99\xb4\xe3\x82\x8c\xe3\x80\x82\xe6\x95\xa3"
+                      "\xe6\xad\xa9\xe3\x81\x97\xe3\x81\x9f\xe3\x80\x82\xe6\x97\xa5\xe8\xa8\x98\xe3\x82\x92"
+                      "\xe6\x9b\xb8\xe3\x81\x8f\xe3\x80\x82 diary\r\n"
+                    : "\x8d\xa1\x93\xfa\x82\xcd\x90\xb0\x82\xea\x81\x42\x8eU\x95\xe0\x82\xb5\x82\xbd\x81\x42"
+                      "\x93\xfa\x8bL\x82\xf0\x8f\x91\x82\xad\x81\x42 diary\r\n";
       break;
     case Shape::OneLineOfWords:
       while (text.size() < bytes) text += "walk in the park ";
@@ -135,16 +141,17 @@ const Unit kUnits[] = {
     {"Document", TextUnit_Document},
 };
 
-void Print(const char* size, Shape shape, const std::string& method, const std::vector<double>& ms,
+void Print(const char* size, const std::string& label, const std::string& method, const std::vector<double>& ms,
            long long units = -1) {
-  std::printf("%-7s %-18s %-34s", size, NameOf(shape), method.c_str());
+  std::printf("%-7s %-24s %-34s", size, label.c_str(), method.c_str());
   for (const double value : ms) std::printf(" %10.2f", value);
   if (units >= 0) std::printf("   %lld units to the end", units);
   std::printf("\n");
   std::fflush(stdout);
 }
 
-void Measure(ITextProvider& text, const char* size, Shape shape) {
+// label: the day's shape, and its encoding when it is UTF-8.
+void Measure(ITextProvider& text, const char* size, Shape shape, const std::string& label) {
   // The first count of every character and word of the day, which finds
   // the checkpoints the later ones start from.
   std::vector<double> first;
@@ -156,7 +163,7 @@ void Measure(ITextProvider& text, const char* size, Shape shape) {
     fresh->Release();
     first.push_back(NowMs() - start);
   }
-  Print(size, shape, "first Move Character, Word INT_MAX", first);
+  Print(size, label, "first Move Character, Word INT_MAX", first);
   // Moves of the caret and of a range's end, from the start for counts
   // forward and from the end for counts back.
   for (const Unit& unit : kUnits) {
@@ -178,8 +185,8 @@ void Measure(ITextProvider& text, const char* size, Shape shape) {
         fresh->Release();
       }));
     }
-    Print(size, shape, std::string("Move ") + unit.name, move, units);
-    Print(size, shape, std::string("MoveEndpointByUnit ") + unit.name, endpoint);
+    Print(size, label, std::string("Move ") + unit.name, move, units);
+    Print(size, label, std::string("MoveEndpointByUnit ") + unit.name, endpoint);
     // A range of one unit moved on as a whole unit.
     std::vector<double> whole;
     for (const int count : kCounts) {
@@ -191,7 +198,7 @@ void Measure(ITextProvider& text, const char* size, Shape shape) {
         range->Release();
       }));
     }
-    Print(size, shape, std::string("Expand + Move ") + unit.name, whole);
+    Print(size, label, std::string("Expand + Move ") + unit.name, whole);
   }
 
   // The whole text read, cut to the count (INT_MIN: -1, all of it).
@@ -205,7 +212,7 @@ void Measure(ITextProvider& text, const char* size, Shape shape) {
     }));
     document->Release();
   }
-  Print(size, shape, "GetText(count) of the document", read);
+  Print(size, label, "GetText(count) of the document", read);
 
   // Searches: a word near the start and near the end, and a needle that is
   // nowhere (for one letter repeated: a million of it and another letter).
@@ -227,7 +234,7 @@ void Measure(ITextProvider& text, const char* size, Shape shape) {
     SysFreeString(wanted);
     document->Release();
   }
-  Print(size, shape, "FindText first, last, none, none back", search);
+  Print(size, label, "FindText first, last, none, none back", search);
 
   // One-step calls on the whole text.
   ITextRangeProvider* document = RangeAt(text, Place::Whole);
@@ -267,7 +274,7 @@ void Measure(ITextProvider& text, const char* size, Shape shape) {
     text.RangeFromPoint({100.0, 100.0}, &atPoint);
     if (atPoint != nullptr) atPoint->Release();
   }));
-  Print(size, shape, "rectangles, compares, attributes, view", once);
+  Print(size, label, "rectangles, compares, attributes, view", once);
   std::vector<double> scrolls;
   scrolls.push_back(Time([&] { document->ScrollIntoView(FALSE); }));
   scrolls.push_back(Time([&] { document->ScrollIntoView(TRUE); }));
@@ -276,13 +283,18 @@ void Measure(ITextProvider& text, const char* size, Shape shape) {
   scrolls.push_back(Time([&] { start->Select(); }));
   start->Release();
   document->Release();
-  Print(size, shape, "scroll to end, to start, select all, none", scrolls);
+  Print(size, label, "scroll to end, to start, select all, none", scrolls);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool shortRun = argc > 1 && std::strcmp(argv[1], "--short") == 0;
+  bool shortRun = false;
+  bool utf8Only = false;
+  for (int i = 1; i < argc; ++i) {
+    shortRun = shortRun || std::strcmp(argv[i], "--short") == 0;
+    utf8Only = utf8Only || std::strcmp(argv[i], "--utf8") == 0;
+  }
   win::TForm form(kDefinition);
   auto& memo = form.Component<win::TMemo>("Memo1");
   ShowWindow(form.Handle(), SW_SHOWNOACTIVATE);
@@ -299,20 +311,25 @@ int main(int argc, char** argv) {
   };
   const Size sizes[] = {
       {"1 MB", 1u << 20}, {"16 MB", 16u << 20}, {"256 MB", static_cast<std::size_t>(kLargestDayFile)}};
-  std::printf("%-7s %-18s %-34s %10s %10s %10s %10s   (ms)\n", "day", "shape", "call", "1", "1000", "INT_MAX",
+  std::printf("%-7s %-24s %-34s %10s %10s %10s %10s   (ms)\n", "day", "shape", "call", "1", "1000", "INT_MAX",
               "INT_MIN");
   for (const Size& size : sizes) {
     if (shortRun && size.bytes > (1u << 20)) break;
-    for (const Shape shape : {Shape::JapaneseLines, Shape::OneLineOfWords, Shape::HangingBlanks, Shape::OneLetter}) {
-      {
-        const std::string day = DayOf(shape, size.bytes);
-        const win::TMemoUpdate updating{&memo};
-        memo.Clear();
-        memo.AppendLines(day);
-        memo.CaretToStart();
+    for (const trinoke::TextEncoding encoding : {trinoke::TextEncoding::kShiftJis, trinoke::TextEncoding::kUtf8}) {
+      if (utf8Only && encoding != trinoke::TextEncoding::kUtf8) continue;
+      for (const Shape shape : {Shape::JapaneseLines, Shape::OneLineOfWords, Shape::HangingBlanks, Shape::OneLetter}) {
+        const std::string label =
+            encoding == trinoke::TextEncoding::kUtf8 ? std::string("UTF-8 ") + NameOf(shape) : NameOf(shape);
+        {
+          const std::string day = DayOf(shape, size.bytes, encoding);
+          const win::TMemoUpdate updating{&memo};
+          memo.Clear();
+          memo.AppendLines(day, encoding);
+          memo.CaretToStart();
+        }
+        UpdateWindow(memo.Handle());
+        Measure(*text, size.name, shape, label);
       }
-      UpdateWindow(memo.Handle());
-      Measure(*text, size.name, shape);
     }
   }
   text->Release();

@@ -1,31 +1,287 @@
 #include "core/utf8_reading_units.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
+#include "core/ascii_words.h"
 #include "core/text_navigation.h"
+#include "core/text_wrap.h"
 #include "core/utf8_characters.h"
 
 namespace trinoke {
 namespace {
 
-struct LineSpan {
-  std::size_t start;
-  // Just before the line's CR LF, or the end of the text.
-  std::size_t end;
-};
+using Place = UnitTally::Utf8Checkpoint;
+// A walk from a checkpoint to any place after it reads grapheme clusters,
+// slower than Shift-JIS characters, so the checkpoints lie closer together.
+constexpr std::size_t kPlaceBlock = std::size_t{1} << 14;
 
-LineSpan LineHolding(const LineIndex& lines, std::size_t offset) {
-  const std::size_t line = lines.LineOf(offset);
-  return {lines.Start(line), lines.End(line)};
+// An ASCII word is read no further than the end of the cell after the one it
+// starts in, so a line of megabytes of one letter costs what a step passes
+// over, and where a word is cut depends on its start alone.
+constexpr std::size_t kAsciiWordCell = std::size_t{1} << 14;
+
+// Moves of up to this many units are walked; longer ones too while they
+// pass no more than two blocks, and the rest are counted from the
+// checkpoints of the text's tally, whose first count walks the text to
+// there.
+constexpr std::uint64_t kUtf8WalkedUnits = 256;
+// The unit starts a walk back keeps of each stretch it reads: a longer one
+// is read in turns.
+constexpr std::uint64_t kRingOfStarts = 4096;
+
+// How far back a unit's start is looked for among ASCII bytes before the
+// checkpoints are asked.
+constexpr std::size_t kAsciiPairLookBack = 1024;
+
+CharacterKind ClusterKind(std::string_view text, std::size_t at, std::size_t lineEnd) {
+  return KindOfCodePoint(CodePointAt(text, at, lineEnd).value);
 }
 
-// The next unit start after a unit start inside the line.
-std::size_t StepInLine(std::string_view text, LineSpan line, ReadingUnit unit, std::size_t at) {
-  const std::size_t next = unit == ReadingUnit::Character
-                               ? at + ClusterLength(text, at, line.end)
-                               : NextWordStart(text, line.start, line.end, at, TextEncoding::kUtf8);
-  return std::clamp(next, at + 1, line.end);
+bool IsAsciiByte(std::string_view text, std::size_t at) { return static_cast<unsigned char>(text[at]) < 0x80; }
+
+// An ASCII token and the Latin letters it runs on into ("café"), as the
+// view's Ctrl+arrows read it; a link stops them after each run of '/'.
+struct AsciiWordSpan {
+  std::size_t start = 0;
+  std::size_t end = 0;  // none when at or before the walk's place
+  bool link = false;
+};
+
+// Walks the units of one kind forward from a unit start whose place is
+// known (with the word it lies inside, if any), each step reading only what
+// it passes over. A word
+// unit, as Ctrl+Right goes from the start of its line: a word and up to
+// kLongestWord characters of the blanks after it, a run longer than
+// kLongestWord characters in pieces of that many from where the last piece
+// began, a link in parts after each run of '/'.
+class UnitWalker {
+ public:
+  UnitWalker(std::string_view text, const LineIndex& lines, ReadingUnit unit, const Place& from)
+      : text_(text), lines_(lines), unit_(unit), at_(from.at) {
+    EnterLine(lines.LineOf(std::min(at_, text.size())));
+    if (from.wordEnd > at_) word_ = {from.wordStart, from.wordEnd, from.link};
+  }
+
+  std::size_t At() const { return at_; }
+  bool AtEnd() const { return at_ >= text_.size(); }
+
+  Place Here(std::uint64_t before) const {
+    if (word_.end > at_) return {at_, before, word_.start, word_.end, word_.link};
+    return {at_, before, 0, 0, false};
+  }
+
+  void Step() {
+    if (at_ >= lineEnd_) {  // the CR LF
+      at_ = std::min(lineEnd_ + 2, text_.size());
+      EnterLine(line_ + 1);
+      return;
+    }
+    at_ = unit_ == ReadingUnit::Character ? at_ + ClusterLength(text_, at_, lineEnd_) : WordStep();
+  }
+
+ private:
+  void EnterLine(std::size_t line) {
+    line_ = std::min(line, lines_.Count() - 1);
+    lineEnd_ = lines_.End(line_);
+    word_ = {};
+    tokens_.reset();
+  }
+
+  std::size_t WordStep() {
+    const std::size_t at = at_;
+    if (word_.end <= at) {
+      const CharacterKind kind = ClusterKind(text_, at, lineEnd_);
+      if (kind == CharacterKind::AsciiWord) {
+        word_ = ReadAsciiWord(at);
+      } else if (kind == CharacterKind::Punctuation) {
+        return SkipBlanks(at + ClusterLength(text_, at, lineEnd_));
+      } else {
+        const std::size_t end = Run(at, kind);
+        return kind == CharacterKind::Blank ? end : SkipBlanks(end);
+      }
+    }
+    // At most kLongestWord characters of the word from at: as many bytes
+    // hold no more.
+    std::size_t end = word_.end;
+    if (end - at > kLongestWord) {
+      end = at;
+      for (std::size_t n = 0; n < kLongestWord && end < word_.end; ++n) end += ClusterLength(text_, end, lineEnd_);
+    }
+    if (word_.link)
+      for (std::size_t i = at + 1; i < end; ++i)
+        if (text_[i - 1] == '/' && text_[i] != '/') return i;
+    if (end < word_.end) return end;
+    word_ = {};
+    return SkipBlanks(end);
+  }
+
+  // Past at most kLongestWord characters of the kind from at.
+  std::size_t Run(std::size_t at, CharacterKind kind) const {
+    for (std::size_t n = 0; n < kLongestWord && at < lineEnd_; ++n) {
+      if (ClusterKind(text_, at, lineEnd_) != kind) break;
+      at += ClusterLength(text_, at, lineEnd_);
+    }
+    return at;
+  }
+  std::size_t SkipBlanks(std::size_t at) const { return Run(at, CharacterKind::Blank); }
+
+  std::size_t ClusterEnd(std::size_t from, std::size_t to) const {
+    while (from < to) from += ClusterLength(text_, from, lineEnd_);
+    return from;
+  }
+
+  AsciiWordSpan ReadAsciiWord(std::size_t start) {
+    const std::size_t cell = start / kAsciiWordCell;
+    const std::size_t limit = std::min(lineEnd_, (cell + 2) * kAsciiWordCell);
+    if (!tokens_ || tokensCell_ != cell) {
+      tokens_.emplace(text_, limit);
+      tokensCell_ = cell;
+    }
+    AsciiWordSpan word{start, start + ClusterLength(text_, start, lineEnd_), false};
+    if (IsAsciiByte(text_, start)) {
+      const AsciiToken token = tokens_->TokenAt(start);
+      word.end = ClusterEnd(start, token.end);
+      word.link = token.link;
+    }
+    while (!word.link && word.end < limit) {
+      if (ClusterKind(text_, word.end, lineEnd_) != CharacterKind::AsciiWord) break;
+      if (IsAsciiByte(text_, word.end)) {
+        if (IsAsciiByte(text_, word.end - 1)) break;  // the token before ended there
+        const AsciiToken token = tokens_->TokenAt(word.end);
+        if (token.link) break;
+        word.end = ClusterEnd(word.end, token.end);
+      } else {
+        word.end += ClusterLength(text_, word.end, lineEnd_);
+      }
+    }
+    return word;
+  }
+
+  std::string_view text_;
+  const LineIndex& lines_;
+  ReadingUnit unit_;
+  std::size_t at_;
+  std::size_t line_ = 0;
+  std::size_t lineEnd_ = 0;
+  AsciiWordSpan word_;  // the ASCII word at_ lies inside, if it started before
+  std::optional<AsciiTokenReader> tokens_;
+  std::size_t tokensCell_ = 0;
+};
+
+std::vector<Place>& PlacesOf(const LineIndex& lines, ReadingUnit unit) {
+  return lines.Tally().utf8Points[unit == ReadingUnit::Character ? 0 : 1];
+}
+
+// The last checkpoint a text of that size has: one at each block boundary
+// inside it.
+std::size_t LastPlace(std::size_t size) { return size == 0 ? 0 : (size - 1) / kPlaceBlock; }
+
+// The checkpoints up to the index, walked to from the last one known: the
+// unit start at or before each block's boundary.
+const Place& PlaceAt(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t index) {
+  std::vector<Place>& points = PlacesOf(lines, unit);
+  if (points.empty()) points.push_back({});
+  if (points.size() > index) return points[index];
+  Place last = points.back();
+  UnitWalker walk(text, lines, unit, last);
+  std::uint64_t before = last.before;
+  points.reserve(index + 1);
+  for (std::size_t block = points.size(); block <= index; ++block) {
+    const std::size_t boundary = block * kPlaceBlock;
+    while (!walk.AtEnd() && walk.At() <= boundary) {
+      last = walk.Here(before);
+      walk.Step();
+      ++before;
+    }
+    points.push_back(last);
+  }
+  return points[index];
+}
+
+// A unit start to walk from to reach offset (inside the text): its line's
+// start, or a checkpoint when the line began long before.
+Place PlaceToWalkFrom(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t offset) {
+  const std::size_t lineStart = lines.Start(lines.LineOf(offset));
+  const std::size_t block = offset / kPlaceBlock;
+  const std::vector<Place>& points = PlacesOf(lines, unit);
+  if (points.size() > block && points[block].at >= lineStart) return points[block];
+  if (offset - lineStart <= 2 * kPlaceBlock) return {lineStart, 0, 0, 0, false};
+  // Two ASCII characters never join, so a cluster starts at the second of
+  // them (inside a line, which holds no CR LF). A word unit starts at an
+  // ASCII character after an ASCII blank that starts a cluster: whatever
+  // unit holds the blank ends at the first character after it that is no
+  // blank, since no word holds a blank.
+  for (std::size_t at = offset; at > lineStart && offset - at < kAsciiPairLookBack; --at) {
+    if (!IsAsciiByte(text, at) || !IsAsciiByte(text, at - 1)) continue;
+    if (unit == ReadingUnit::Character) return {at, 0, 0, 0, false};
+    const bool blankBefore = IsBlankCode(static_cast<unsigned char>(text[at - 1]));
+    if (blankBefore && !IsBlankCode(static_cast<unsigned char>(text[at])) &&
+        (at - 1 == lineStart || IsAsciiByte(text, at - 2)))
+      return {at, 0, 0, 0, false};
+  }
+  const Place& point = PlaceAt(text, lines, unit, block);
+  return point.at >= lineStart ? point : Place{lineStart, 0, 0, 0, false};
+}
+
+// The walk at the unit that holds offset (inside the text).
+UnitWalker WalkerHolding(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t offset) {
+  UnitWalker walk(text, lines, unit, PlaceToWalkFrom(text, lines, unit, offset));
+  for (;;) {
+    const Place here = walk.Here(0);
+    walk.Step();
+    if (walk.AtEnd() || walk.At() > offset) return UnitWalker(text, lines, unit, here);
+  }
+}
+
+// How many units start before at.
+std::uint64_t UnitsBeforePlace(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t at) {
+  const std::size_t index = std::min(at / kPlaceBlock, LastPlace(text.size()));
+  const Place point = PlaceAt(text, lines, unit, index);
+  UnitWalker walk(text, lines, unit, point);
+  std::uint64_t units = point.before;
+  while (!walk.AtEnd() && walk.At() < at) {
+    walk.Step();
+    ++units;
+  }
+  return units;
+}
+
+// Where the unit starts before which index units start, index below the
+// units counted so far.
+std::size_t UnitStartOfIndex(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::uint64_t index) {
+  const std::vector<Place>& points = PlacesOf(lines, unit);
+  const auto after = std::upper_bound(points.begin(), points.end(), index,
+                                      [](std::uint64_t units, const Place& point) { return units < point.before; });
+  const Place from = after == points.begin() ? Place{} : *(after - 1);
+  UnitWalker walk(text, lines, unit, from);
+  for (std::uint64_t units = from.before; units < index && !walk.AtEnd(); ++units) walk.Step();
+  return walk.At();
+}
+
+// Back from at by magnitude units, or until the walk has passed below
+// bound.
+std::size_t WalkBackUnits(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t at,
+                          std::uint64_t magnitude, std::size_t bound, std::uint64_t& steps) {
+  // The last starts before at, from a place before it, as many as are
+  // still to go and the ring holds.
+  const auto kept = static_cast<std::size_t>(std::min<std::uint64_t>(magnitude, kRingOfStarts));
+  std::vector<std::size_t> ring(kept);
+  while (steps < magnitude && at > 0 && at >= bound) {
+    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(magnitude - steps, kept));
+    UnitWalker walk(text, lines, unit, PlaceToWalkFrom(text, lines, unit, at - 1));
+    std::size_t seen = 0;
+    while (!walk.AtEnd() && walk.At() < at) {
+      ring[seen % wanted] = walk.At();
+      ++seen;
+      walk.Step();
+    }
+    const std::size_t taken = std::min(seen, wanted);
+    at = ring[(seen - taken) % wanted];
+    steps += taken;
+  }
+  return at;
 }
 
 }  // namespace
@@ -33,49 +289,76 @@ std::size_t StepInLine(std::string_view text, LineSpan line, ReadingUnit unit, s
 std::size_t Utf8UnitStart(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t offset) {
   if (unit == ReadingUnit::Paragraph) return UnitStart(text, lines, unit, offset);
   if (offset >= text.size()) return text.size();
-  const LineSpan line = LineHolding(lines, offset);
-  if (offset >= line.end) return line.end;  // the CR LF
-  std::size_t at = line.start;
-  for (;;) {
-    const std::size_t next = StepInLine(text, line, unit, at);
-    if (next > offset) return at;
-    at = next;
-  }
+  const std::size_t lineEnd = lines.End(lines.LineOf(offset));
+  if (offset >= lineEnd) return lineEnd;  // the CR LF
+  return WalkerHolding(text, lines, unit, offset).At();
 }
 
 std::size_t Utf8UnitEnd(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t start) {
   if (unit == ReadingUnit::Paragraph) return UnitEnd(text, lines, unit, start);
   if (start >= text.size()) return text.size();
-  const LineSpan line = LineHolding(lines, start);
-  if (start >= line.end) return std::min(line.end + 2, text.size());
-  return StepInLine(text, line, unit, start);
+  UnitWalker walk = WalkerHolding(text, lines, unit, start);
+  walk.Step();
+  return walk.At();
 }
 
 std::size_t Utf8MoveByUnits(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t start,
                             bool forward, std::uint64_t magnitude, std::uint64_t& steps) {
-  std::size_t at = std::min(start, text.size());
+  const std::size_t at = std::min(start, text.size());
   steps = 0;
-  if (forward) {
-    while (steps < magnitude && at < text.size()) {
-      at = Utf8UnitEnd(text, lines, unit, at);
+  if (!forward) {
+    const std::size_t bound = magnitude <= kUtf8WalkedUnits || at < 2 * kPlaceBlock ? 0 : at - 2 * kPlaceBlock;
+    const std::size_t back = WalkBackUnits(text, lines, unit, at, magnitude, bound, steps);
+    if (steps == magnitude || back == 0) return back;
+    steps = 0;
+  } else {
+    if (at >= text.size()) return at;
+    UnitWalker walk = WalkerHolding(text, lines, unit, at);
+    const std::size_t bound = at + 2 * kPlaceBlock;
+    while (steps < magnitude && !walk.AtEnd() && (magnitude <= kUtf8WalkedUnits || walk.At() < bound)) {
+      walk.Step();
       ++steps;
     }
-    return at;
+    if (steps == magnitude || walk.AtEnd()) return walk.At();
+    steps = 0;
   }
-  std::vector<std::size_t> starts;
-  while (steps < magnitude && at > 0) {
-    // The units of the line before at, read once from its start.
-    const LineSpan line = LineHolding(lines, at - 1);
-    starts.clear();
-    for (std::size_t unitStart = line.start; unitStart < std::min(at, line.end);
-         unitStart = StepInLine(text, line, unit, unitStart))
-      starts.push_back(unitStart);
-    if (line.end < at) starts.push_back(line.end);  // its CR LF
-    const std::size_t taken = static_cast<std::size_t>(std::min<std::uint64_t>(starts.size(), magnitude - steps));
-    at = starts[starts.size() - taken];
-    steps += taken;
+  // A long move is counted, not walked: the units before start and before
+  // the end of the text, from the checkpoints, and a walk of at most a
+  // block to where it stops.
+  const std::uint64_t before = UnitsBeforePlace(text, lines, unit, at);
+  if (!forward) {
+    if (magnitude >= before) {
+      steps = before;
+      return 0;
+    }
+    steps = magnitude;
+    return UnitStartOfIndex(text, lines, unit, before - magnitude);
   }
-  return at;
+  const std::uint64_t after = UnitsBeforePlace(text, lines, unit, text.size()) - before;
+  if (magnitude >= after) {
+    steps = after;
+    return text.size();
+  }
+  steps = magnitude;
+  return UnitStartOfIndex(text, lines, unit, before + magnitude);
+}
+
+bool Utf8CharacterStarts::StartsAt(std::size_t at) {
+  if (at >= text_.size()) return true;
+  if (!placed_ || at < at_ || at - at_ > 2 * kPlaceBlock) {
+    at_ = Utf8UnitStart(text_, lines_, ReadingUnit::Character, at);
+    lineEnd_ = lines_.End(lines_.LineOf(at_));
+    placed_ = true;
+  }
+  while (at_ < at) {
+    if (at_ >= lineEnd_) {  // the CR LF
+      at_ = std::min(lineEnd_ + 2, text_.size());
+      lineEnd_ = lines_.End(lines_.LineOf(at_));
+    } else {
+      at_ += ClusterLength(text_, at_, lineEnd_);
+    }
+  }
+  return at_ == at;
 }
 
 }  // namespace trinoke
