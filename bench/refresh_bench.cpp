@@ -17,7 +17,7 @@
 // UTF-16, stepped in turn in one process: what reading another editor's
 // file costs over the diary's own encoding.
 //
-// usage: refresh_bench [--short]
+// usage: refresh_bench [--short] [--encodings-only]
 // (it runs itself with --case or --per-line NAME FOLDER --runs N for each
 // case, and --encodings FOLDER --runs N)
 #include <windows.h>
@@ -176,7 +176,7 @@ class Bench {
     std::size_t shown = 0;
     const win::SystemCodePageConversion conversion;
     for (const char* day : kDays[forward_ ? 0 : 1]) {
-      trinoke::DayFileText diary(conversion);
+      trinoke::DayFileText diary(conversion, trinoke::DayTextForm::kAllOfUnicode);
       win::ReadFileInPieces(
           dataFolder_ + "data\\" + day + ".dat", [&diary](std::string_view piece) { return diary.Feed(piece); },
           [&diary](std::uint64_t size) { diary.Reserve(static_cast<std::size_t>(size)); });
@@ -389,7 +389,7 @@ int MeasureEncodings(const std::string& root, int runs) {
 }
 
 // A day of 4 MB in UTF-8 beside the same text in Shift-JIS and in UTF-16,
-// three days of each. Target: showing the UTF-8 days takes at most 3x the
+// three days of each. Target: showing the UTF-8 days takes at most 1.5x the
 // time of the Shift-JIS ones.
 void Encodings(Bench& bench, const std::string& rootArgument, bool shortRun) {
   const std::u16string text = JapaneseLines(shortRun ? (256 << 10) : (4 << 20));
@@ -426,14 +426,14 @@ void Encodings(Bench& bench, const std::string& rootArgument, bool shortRun) {
     return;
   }
   std::printf("%-10s %10s %10s %10s %8s %10s %8s %8s  %s\n", "encoding", "file bytes", "step ms", "extra ms", "ratio",
-              "read ms", "ratio", "peak MB", "target (UTF-8 extra <= 3x Shift-JIS)");
+              "read ms", "ratio", "peak MB", "target (UTF-8 extra <= 1.5x Shift-JIS)");
   const double shiftJisExtra = step[0] - empty;
   for (std::size_t i = 0; i < kEncodingCount; ++i) {
     const double extra = step[i] - empty;
     const bool utf8 = std::strcmp(kEncodings[i].name, "utf8") == 0;
     std::printf("%-10s %10zu %10.2f %10.2f %8.2f %10.2f %8.2f %8.2f  %s\n", kEncodings[i].name, bytes[i], step[i],
                 extra, extra / shiftJisExtra, floor[i], floor[i] / floor[0], peak[i] / (1024.0 * 1024.0),
-                utf8 ? (extra <= 3 * shiftJisExtra ? "holds" : "missed") : "");
+                utf8 ? (extra <= 1.5 * shiftJisExtra ? "holds" : "missed") : "");
   }
 }
 
@@ -572,13 +572,17 @@ void StepsWithScreenReaders(Bench& bench, TZandrekform& form, int steps, double 
       elements.size(), Median(quiet), Median(heard), none > 0 ? (Median(heard) / none - 1) * 100 : 0.0);
 }
 
-int Run(bool shortRun) {
+int Run(bool shortRun, bool encodingsOnly) {
   Bench bench({});
   const int runs = shortRun ? 1 : 7;
   const std::string& root = bench.Root();
   bench.MakeDataFolder("empty", nullptr);
   const DWORD caseDeadline = shortRun ? 20000 : (kSystemEdit ? 60000 : 120000);
   const DWORD perLineDeadline = shortRun ? 5000 : 20000;
+  if (encodingsOnly) {
+    if (!kSystemEdit) Encodings(bench, bench::FolderArgument(root), shortRun);
+    return 0;
+  }
 
   std::printf("== One refresh of the main window (%s), three days of each size; median of %d\n",
               kSystemEdit ? "system EDIT control" : "own text view", runs);
@@ -672,7 +676,8 @@ int main(int argc, char** argv) {
     if (arguments.size() == 2 && arguments[0] == "--encodings") return MeasureEncodings(arguments[1] + "\\", runs);
     if (arguments.size() == 3 && arguments[0] == "--per-line")
       return MeasurePerLine(arguments[2] + "\\", arguments[1], runs);
-    return Run(parsed.shortRun);
+    const bool encodingsOnly = arguments.size() == 1 && arguments[0] == "--encodings-only";
+    return Run(parsed.shortRun, encodingsOnly);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "refresh_bench: %s\n", error.what());
     return 1;
