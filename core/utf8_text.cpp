@@ -40,66 +40,45 @@ const unsigned char* SkipAscii(const unsigned char* position, const unsigned cha
 }
 
 #ifdef TRINOKE_SSE2
-// The bytes of one block of 64 that the rules tell apart, a bit a byte.
-struct BlockBytes {
-  std::uint64_t nonAscii = 0;
-  std::uint64_t continuation = 0;         // 80-BF
-  std::uint64_t lowContinuation = 0;      // 80-9F
-  std::uint64_t fourBitContinuation = 0;  // 80-8F
-  std::uint64_t twoByteLead = 0;          // C2-DF
-  std::uint64_t threeByteLead = 0;        // E0-EF
-  std::uint64_t fourByteLead = 0;         // F0-F4
-  std::uint64_t leadE0 = 0, leadED = 0, leadF0 = 0, leadF4 = 0;
-  bool special = false;  // any of E0, ED, F0 and F4
+// A block of 64 bytes in four vectors, and a bit for each byte that passes
+// a test of the vector's bytes.
+using Block = __m128i[4];
+
+template <typename Test>
+std::uint64_t Bits(const Block& block, Test test) {
+  const auto bits = [&test](__m128i bytes, int shift) {
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(test(bytes)))) << shift;
+  };
+  return bits(block[0], 0) | bits(block[1], 16) | bits(block[2], 32) | bits(block[3], 48);
+}
+
+// SSE2 compares bytes only as signed: 80-BF are -128 to -65, C0 -64, E0
+// -32, F0 -16, F4 -12.
+__m128i Below(__m128i bytes, int signedByte) {
+  return _mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(signedByte)));
+}
+__m128i Above(__m128i bytes, int signedByte) {
+  return _mm_cmpgt_epi8(bytes, _mm_set1_epi8(static_cast<char>(signedByte)));
+}
+__m128i Equal(__m128i bytes, int signedByte) {
+  return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(signedByte)));
+}
+
+// What the leads whose first continuation byte has a narrower range ask of
+// the byte after them, a bit a byte: after E0 A0-BF, after ED 80-9F, after
+// F0 90-BF, after F4 80-8F.
+struct NarrowLeads {
+  std::uint64_t e0 = 0, ed = 0, f0 = 0, f4 = 0;
+  bool Any() const { return (e0 | ed | f0 | f4) != 0; }
 };
 
-// The bytes from first to last as one unsigned range, for SSE2, which
-// compares bytes only as signed.
-__m128i InRange(__m128i bytes, unsigned char first, unsigned char last) {
-  const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(first)));
-  return _mm_cmpeq_epi8(_mm_min_epu8(offset, _mm_set1_epi8(static_cast<char>(last - first))), offset);
-}
-
-std::uint64_t Bits(__m128i mask, int shift) {
-  return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(mask))) << shift;
-}
-
-// The ranges after E0, ED, F0 and F4 are told only when the block has such
-// a lead or the block before ended with one (specialBefore).
-BlockBytes ClassifyBlock(const unsigned char* block, bool specialBefore) {
-  BlockBytes bytes;
-  __m128i special = _mm_setzero_si128();
-  __m128i vectors[4];
-  for (int part = 0; part < 4; ++part) {
-    vectors[part] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * part));
-    bytes.nonAscii |= Bits(vectors[part], 16 * part);
-  }
-  if (bytes.nonAscii == 0) return bytes;
-  for (int part = 0; part < 4; ++part) {
-    const __m128i v = vectors[part];
-    const int shift = 16 * part;
-    bytes.continuation |= Bits(_mm_cmplt_epi8(v, _mm_set1_epi8(-64)), shift);
-    bytes.twoByteLead |= Bits(InRange(v, 0xc2, 0xdf), shift);
-    bytes.threeByteLead |= Bits(InRange(v, 0xe0, 0xef), shift);
-    bytes.fourByteLead |= Bits(InRange(v, 0xf0, 0xf4), shift);
-    special = _mm_or_si128(
-        special,
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(-32)), _mm_cmpeq_epi8(v, _mm_set1_epi8(-19))),
-                     _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(-16)), _mm_cmpeq_epi8(v, _mm_set1_epi8(-12)))));
-  }
-  bytes.special = _mm_movemask_epi8(special) != 0;
-  if (!bytes.special && !specialBefore) return bytes;
-  for (int part = 0; part < 4; ++part) {
-    const __m128i v = vectors[part];
-    const int shift = 16 * part;
-    bytes.lowContinuation |= Bits(InRange(v, 0x80, 0x9f), shift);
-    bytes.fourBitContinuation |= Bits(InRange(v, 0x80, 0x8f), shift);
-    bytes.leadE0 |= Bits(_mm_cmpeq_epi8(v, _mm_set1_epi8(-32)), shift);
-    bytes.leadED |= Bits(_mm_cmpeq_epi8(v, _mm_set1_epi8(-19)), shift);
-    bytes.leadF0 |= Bits(_mm_cmpeq_epi8(v, _mm_set1_epi8(-16)), shift);
-    bytes.leadF4 |= Bits(_mm_cmpeq_epi8(v, _mm_set1_epi8(-12)), shift);
-  }
-  return bytes;
+// Whether the bytes after the narrow leads (at, carried in from the block
+// before) keep to their ranges.
+bool KeepsNarrowRanges(const Block& block, std::uint64_t continuation, const NarrowLeads& at) {
+  const std::uint64_t below90 = Bits(block, [](__m128i v) { return Below(v, -112); }) & continuation;
+  const std::uint64_t belowA0 = Bits(block, [](__m128i v) { return Below(v, -96); }) & continuation;
+  return (at.e0 & belowA0) == 0 && (at.ed & continuation & ~belowA0) == 0 && (at.f0 & below90) == 0 &&
+         (at.f4 & continuation & ~below90) == 0;
 }
 
 // Sixty-four bytes at a time, from a place where a sequence starts, as far
@@ -110,43 +89,46 @@ BlockBytes ClassifyBlock(const unsigned char* block, bool specialBefore) {
 // into it. Returns where a sequence starts at or before the first block
 // that breaks a rule or the last one that is not whole, for the byte by
 // byte reading to go on from; every byte before it is valid.
-const unsigned char* SkipValidBlocks(const unsigned char* position, const unsigned char* end, bool& nonAscii,
-                                     bool& longSequence) {
+const unsigned char* SkipValidBlocks(const unsigned char* position, const unsigned char* end, bool& nonAsciiSeen,
+                                     bool& longSequenceSeen) {
   std::uint64_t asked = 0;  // continuation bytes the last block's leads ask of this one
-  std::uint64_t afterE0 = 0, afterED = 0, afterF0 = 0, afterF4 = 0;
+  NarrowLeads carried;      // the narrow leads that ended the last block
   while (end - position >= 64) {
-    const bool specialBefore = (afterE0 | afterED | afterF0 | afterF4) != 0;
-    const BlockBytes bytes = ClassifyBlock(position, specialBefore);
-    if (bytes.nonAscii == 0 && asked == 0) {
+    const auto* const vectors = reinterpret_cast<const __m128i*>(position);
+    const Block block = {_mm_loadu_si128(vectors), _mm_loadu_si128(vectors + 1), _mm_loadu_si128(vectors + 2),
+                         _mm_loadu_si128(vectors + 3)};
+    const std::uint64_t nonAscii = Bits(block, [](__m128i v) { return v; });
+    if ((nonAscii | asked) == 0) {
       position += 64;
       continue;
     }
-    const std::uint64_t leads = bytes.twoByteLead | bytes.threeByteLead | bytes.fourByteLead;
-    const std::uint64_t longLeads = bytes.threeByteLead | bytes.fourByteLead;
-    const std::uint64_t wanted = leads << 1 | longLeads << 2 | bytes.fourByteLead << 3 | asked;
-    const std::uint64_t stray = bytes.nonAscii & ~(bytes.continuation | leads);
-    if (stray != 0 || wanted != bytes.continuation) break;
-    std::uint64_t nextAfterE0 = 0, nextAfterED = 0, nextAfterF0 = 0, nextAfterF4 = 0;
-    if (bytes.special || specialBefore) {
-      const std::uint64_t highContinuation = bytes.continuation & ~bytes.lowContinuation;
-      const std::uint64_t wideContinuation = bytes.continuation & ~bytes.fourBitContinuation;
-      if (((bytes.leadE0 << 1 | afterE0) & bytes.lowContinuation) != 0 ||
-          ((bytes.leadED << 1 | afterED) & highContinuation) != 0 ||
-          ((bytes.leadF0 << 1 | afterF0) & bytes.fourBitContinuation) != 0 ||
-          ((bytes.leadF4 << 1 | afterF4) & wideContinuation) != 0)
-        break;
-      nextAfterE0 = bytes.leadE0 >> 63;
-      nextAfterED = bytes.leadED >> 63;
-      nextAfterF0 = bytes.leadF0 >> 63;
-      nextAfterF4 = bytes.leadF4 >> 63;
+    const std::uint64_t continuation = Bits(block, [](__m128i v) { return Below(v, -64); });
+    const std::uint64_t stray =
+        Bits(block,
+             [](__m128i v) { return _mm_or_si128(_mm_andnot_si128(Below(v, -64), Below(v, -62)), Above(v, -12)); }) &
+        nonAscii;
+    const std::uint64_t leads = nonAscii & ~continuation;
+    const std::uint64_t longLeads = Bits(block, [](__m128i v) { return Above(v, -33); }) & nonAscii;      // E0-FF
+    const std::uint64_t fourByteLeads = Bits(block, [](__m128i v) { return Above(v, -17); }) & nonAscii;  // F0-FF
+    const std::uint64_t wanted = leads << 1 | longLeads << 2 | fourByteLeads << 3 | asked;
+    if (stray != 0 || wanted != continuation) break;
+    NarrowLeads narrow;
+    const std::uint64_t e0OrEd = Bits(block, [](__m128i v) { return _mm_or_si128(Equal(v, -32), Equal(v, -19)); });
+    if ((e0OrEd | fourByteLeads) != 0) {
+      narrow.e0 = Bits(block, [](__m128i v) { return Equal(v, -32); });
+      narrow.ed = e0OrEd & ~narrow.e0;
+      narrow.f4 = Bits(block, [](__m128i v) { return Equal(v, -12); });
+      narrow.f0 = fourByteLeads & ~narrow.f4 & Bits(block, [](__m128i v) { return Equal(v, -16); });
     }
-    nonAscii = true;
-    longSequence = longSequence || longLeads != 0;
-    asked = leads >> 63 | longLeads >> 62 | bytes.fourByteLead >> 61;
-    afterE0 = nextAfterE0;
-    afterED = nextAfterED;
-    afterF0 = nextAfterF0;
-    afterF4 = nextAfterF4;
+    if (narrow.Any() || carried.Any()) {
+      const NarrowLeads at{narrow.e0 << 1 | carried.e0, narrow.ed << 1 | carried.ed, narrow.f0 << 1 | carried.f0,
+                           narrow.f4 << 1 | carried.f4};
+      if (!KeepsNarrowRanges(block, continuation, at)) break;
+    }
+    nonAsciiSeen = true;
+    longSequenceSeen = longSequenceSeen || longLeads != 0;
+    asked = leads >> 63 | longLeads >> 62 | fourByteLeads >> 61;
+    carried = {narrow.e0 >> 63, narrow.ed >> 63, narrow.f0 >> 63, narrow.f4 >> 63};
     position += 64;
   }
   // A sequence the last valid block began and left open starts again with
