@@ -103,9 +103,11 @@ void DayFileText::FeedContent(std::string_view bytes) {
 void DayFileText::FeedUnits() {
   if (units_.empty()) return;
   if (KeepsUnicode(DayFileEncoding::kUtf16LittleEndian)) {
-    converted_.clear();
-    AppendUtf8Of(units_, converted_);
-    diary_.Feed(converted_);
+    // The room only grows: a string cut and grown again at each piece
+    // would clear the bytes first.
+    if (converted_.size() < kMostUtf8BytesPerUnit * units_.size())
+      converted_.resize(kMostUtf8BytesPerUnit * units_.size());
+    diary_.Feed(std::string_view(converted_.data(), WriteUtf8Of(units_, converted_.data())));
     return;
   }
   if (converted_.size() < 2 * units_.size()) converted_.resize(2 * units_.size());

@@ -104,14 +104,8 @@ bool ReplaceInvalidUtf8(std::string& text) {
   return true;
 }
 
-void AppendUtf8Of(std::u16string_view units, std::string& text) {
-  // Written through a pointer into room for the longest form, three bytes a
-  // unit (a pair takes four for its two), and cut to what was written: a
-  // whole UTF-16 day goes through here, and a growing string a byte at a
-  // time costs several times the conversion.
-  const std::size_t before = text.size();
-  text.resize(before + 3 * units.size());
-  char* out = text.data() + before;
+std::size_t WriteUtf8Of(std::u16string_view units, char* bytes) {
+  char* out = bytes;
   const auto put = [&out](unsigned value) { *out++ = static_cast<char>(value); };
   for (std::size_t i = 0; i < units.size(); ++i) {
     const char16_t unit = units[i];
@@ -136,7 +130,13 @@ void AppendUtf8Of(std::u16string_view units, std::string& text) {
       put(0x80u | (kNoFormCharacter & 0x3fu));
     }
   }
-  text.resize(static_cast<std::size_t>(out - text.data()));
+  return static_cast<std::size_t>(out - bytes);
+}
+
+void AppendUtf8Of(std::u16string_view units, std::string& text) {
+  const std::size_t before = text.size();
+  text.resize(before + kMostUtf8BytesPerUnit * units.size());
+  text.resize(before + WriteUtf8Of(units, text.data() + before));
 }
 
 }  // namespace trinoke

@@ -14,6 +14,7 @@
 #include "core/text_wrap.h"
 #include "core/unicode_line_breaks.h"
 #include "core/wrapped_text.h"
+#include "tests/core/feedings.h"
 
 namespace trinoke {
 namespace {
@@ -324,12 +325,18 @@ TEST(Utf8ViewText, ADayInAllOfUnicodeKeepsItsCharactersAsUtf8) {
       {"Shift-JIS stays as it is", "\x93\xfa\x8b\x4c", "\x93\xfa\x8b\x4c", TextEncoding::kShiftJis},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    DayFileText day(conversion, DayTextForm::kAllOfUnicode);
-    day.Feed(c.file);
-    day.Finish();
-    EXPECT_EQ(day.TextEncodingOfText(), c.encoding);
-    EXPECT_EQ(day.TakeText(), c.text);
+    for (const test::Feeding& feeding : test::kFeedings) {
+      SCOPED_TRACE(std::string(c.name) + ", fed " + feeding.name);
+      DayFileText day(conversion, DayTextForm::kAllOfUnicode);
+      const std::size_t step = test::PieceSize(feeding, c.file.size());
+      for (std::size_t at = 0; at < c.file.size(); at += step) {
+        day.Feed(std::string_view(c.file).substr(at, step));
+        if (feeding.emptyFeedsBetween) day.Feed({});
+      }
+      day.Finish();
+      EXPECT_EQ(day.TextEncodingOfText(), c.encoding);
+      EXPECT_EQ(day.TakeText(), c.text);
+    }
   }
 }
 
