@@ -422,7 +422,7 @@ int MeasureEncodings(const std::string& root, int runs) {
   std::string text = std::to_string(Median(empty));
   for (std::size_t i = 0; i < kEncodingCount; ++i)
     for (const double figure : {Median(steps[i]), Median(floors[i]), peaks[i], Median(files[i]), Median(indexes[i])})
-      text += " " + std::to_string(figure);
+      text.append(1, ' ').append(std::to_string(figure));
   WriteResult(root, text);
   return 0;
 }
