@@ -17,7 +17,7 @@
 // UTF-16, stepped in turn in one process: what reading another editor's
 // file costs over the diary's own encoding.
 //
-// usage: refresh_bench [--short]
+// usage: refresh_bench [--short] [--encodings-only]
 // (it runs itself with --case or --per-line NAME FOLDER --runs N for each
 // case, and --encodings FOLDER --runs N)
 #include <windows.h>
@@ -39,6 +39,7 @@
 #include "app/zandrek1.h"
 #include "core/day_file_text.h"
 #include "core/diary_text.h"
+#include "core/wrapped_text.h"
 #include "tests/shared/caught_element.h"
 #include "win/system/code_page_conversion.h"
 #include "win/system/file_system.h"
@@ -176,7 +177,7 @@ class Bench {
     std::size_t shown = 0;
     const win::SystemCodePageConversion conversion;
     for (const char* day : kDays[forward_ ? 0 : 1]) {
-      trinoke::DayFileText diary(conversion);
+      trinoke::DayFileText diary(conversion, trinoke::DayTextForm::kAllOfUnicode);
       win::ReadFileInPieces(
           dataFolder_ + "data\\" + day + ".dat", [&diary](std::string_view piece) { return diary.Feed(piece); },
           [&diary](std::uint64_t size) { diary.Reserve(static_cast<std::size_t>(size)); });
@@ -186,6 +187,40 @@ class Bench {
     const double elapsed = NowMs() - start;
     if (shown == 0) std::printf("(no text read)\n");
     return elapsed;
+  }
+
+  // The parts of the reading that the files' encodings can change: the
+  // files' bytes alone, and the line index and estimates a text box builds
+  // over each text read (the text laid out nowhere).
+  struct ReadParts {
+    double files = 0;
+    double index = 0;
+  };
+  ReadParts Parts() const {
+    ReadParts parts;
+    const win::SystemCodePageConversion conversion;
+    std::size_t bytes = 0;
+    double start = NowMs();
+    for (const char* day : kDays[forward_ ? 0 : 1])
+      win::ReadFileInPieces(dataFolder_ + "data\\" + day + ".dat", [&bytes](std::string_view piece) {
+        bytes += piece.size();
+        return true;
+      });
+    parts.files = NowMs() - start;
+    for (const char* day : kDays[forward_ ? 0 : 1]) {
+      trinoke::DayFileText diary(conversion, trinoke::DayTextForm::kAllOfUnicode);
+      win::ReadFileInPieces(dataFolder_ + "data\\" + day + ".dat",
+                            [&diary](std::string_view piece) { return diary.Feed(piece); });
+      diary.Finish();
+      const trinoke::TextEncoding encoding = diary.TextEncodingOfText();
+      std::string text = diary.TakeText();
+      trinoke::WrappedText wrapped;
+      start = NowMs();
+      wrapped.SetText(std::move(text), encoding);
+      parts.index += NowMs() - start;
+    }
+    if (bytes == 0) std::printf("(no file read)\n");
+    return parts;
   }
 
   // The three files the last refresh read, put into three EDIT controls of
@@ -369,7 +404,7 @@ int MeasureEncodings(const std::string& root, int runs) {
     peaks[i] = static_cast<double>(PeakWorkingSet()) - static_cast<double>(emptyPeak);
   }
   std::vector<double> empty;
-  std::vector<double> steps[kEncodingCount], floors[kEncodingCount];
+  std::vector<double> steps[kEncodingCount], floors[kEncodingCount], files[kEncodingCount], indexes[kEncodingCount];
   for (int run = 0; run < runs; ++run) {
     bench.UseDataFolder(root + "empty\\");
     bench.Refresh(form);
@@ -379,17 +414,21 @@ int MeasureEncodings(const std::string& root, int runs) {
       bench.Refresh(form);  // from the days of the encoding before
       steps[i].push_back(bench.Refresh(form));
       floors[i].push_back(bench.Floor());
+      const Bench::ReadParts parts = bench.Parts();
+      files[i].push_back(parts.files);
+      indexes[i].push_back(parts.index);
     }
   }
-  char text[300];
-  std::snprintf(text, sizeof text, "%f %f %f %f %f %f %f %f %f %f", Median(empty), Median(steps[0]), Median(floors[0]),
-                peaks[0], Median(steps[1]), Median(floors[1]), peaks[1], Median(steps[2]), Median(floors[2]), peaks[2]);
+  std::string text = std::to_string(Median(empty));
+  for (std::size_t i = 0; i < kEncodingCount; ++i)
+    for (const double figure : {Median(steps[i]), Median(floors[i]), peaks[i], Median(files[i]), Median(indexes[i])})
+      text.append(1, ' ').append(std::to_string(figure));
   WriteResult(root, text);
   return 0;
 }
 
 // A day of 4 MB in UTF-8 beside the same text in Shift-JIS and in UTF-16,
-// three days of each. Target: showing the UTF-8 days takes at most 3x the
+// three days of each. Target: showing the UTF-8 days takes at most 1.5x the
 // time of the Shift-JIS ones.
 void Encodings(Bench& bench, const std::string& rootArgument, bool shortRun) {
   const std::u16string text = JapaneseLines(shortRun ? (256 << 10) : (4 << 20));
@@ -401,17 +440,20 @@ void Encodings(Bench& bench, const std::string& rootArgument, bool shortRun) {
   }
   const int runs = shortRun ? 1 : 15;
   DeleteFileA(ResultFile(bench.Root()).c_str());
-  double empty = -1, step[kEncodingCount] = {}, floor[kEncodingCount] = {}, peak[kEncodingCount] = {};
+  double empty = -1, step[kEncodingCount] = {}, floor[kEncodingCount] = {}, peak[kEncodingCount] = {},
+         files[kEncodingCount] = {}, index[kEncodingCount] = {};
   if (RunChild("--encodings" + rootArgument + " --runs " + std::to_string(runs), shortRun ? 20000 : 120000)) {
     std::istringstream in(ReadResult(bench.Root()));
-    double read[10] = {};
+    double read[1 + 5 * kEncodingCount] = {};
     for (double& figure : read) in >> figure;
     if (in) {
       empty = read[0];
       for (std::size_t i = 0; i < kEncodingCount; ++i) {
-        step[i] = read[1 + 3 * i];
-        floor[i] = read[2 + 3 * i];
-        peak[i] = read[3 + 3 * i];
+        step[i] = read[1 + 5 * i];
+        floor[i] = read[2 + 5 * i];
+        peak[i] = read[3 + 5 * i];
+        files[i] = read[4 + 5 * i];
+        index[i] = read[5 + 5 * i];
       }
     }
   }
@@ -419,21 +461,26 @@ void Encodings(Bench& bench, const std::string& rootArgument, bool shortRun) {
   std::printf("\n== The same Japanese text in three encodings, three days of each, stepped in turn; median of %d\n",
               runs);
   std::printf(
-      "(extra: a step between the days minus a step between empty days; read: the three files read alone;\n"
-      " peak: the peak working set over that of empty days, in this order, a high-water mark)\n");
+      "(extra: a step between the days minus a step between empty days; read: the three files read alone\n"
+      " into the text a box keeps, as the program reads them; of it, files: their bytes alone; index: the\n"
+      " line index and estimates built over the texts; rest: extra - read - index, the layout of the rows\n"
+      " shown, the paint and the rest; peak: the peak working set over that of empty days, in this order,\n"
+      " a high-water mark)\n");
   if (empty < 0) {
     std::printf("too slow\n");
     return;
   }
-  std::printf("%-10s %10s %10s %10s %8s %10s %8s %8s  %s\n", "encoding", "file bytes", "step ms", "extra ms", "ratio",
-              "read ms", "ratio", "peak MB", "target (UTF-8 extra <= 3x Shift-JIS)");
+  std::printf("%-10s %10s %9s %9s %6s %8s %6s %8s %8s %8s %8s  %s\n", "encoding", "file bytes", "step ms", "extra ms",
+              "ratio", "read ms", "ratio", "files ms", "index ms", "rest ms", "peak MB",
+              "target (UTF-8 extra <= 1.5x Shift-JIS)");
   const double shiftJisExtra = step[0] - empty;
   for (std::size_t i = 0; i < kEncodingCount; ++i) {
     const double extra = step[i] - empty;
     const bool utf8 = std::strcmp(kEncodings[i].name, "utf8") == 0;
-    std::printf("%-10s %10zu %10.2f %10.2f %8.2f %10.2f %8.2f %8.2f  %s\n", kEncodings[i].name, bytes[i], step[i],
-                extra, extra / shiftJisExtra, floor[i], floor[i] / floor[0], peak[i] / (1024.0 * 1024.0),
-                utf8 ? (extra <= 3 * shiftJisExtra ? "holds" : "missed") : "");
+    std::printf("%-10s %10zu %9.2f %9.2f %6.2f %8.2f %6.2f %8.2f %8.2f %8.2f %8.2f  %s\n", kEncodings[i].name, bytes[i],
+                step[i], extra, extra / shiftJisExtra, floor[i], floor[i] / floor[0], files[i], index[i],
+                extra - floor[i] - index[i], peak[i] / (1024.0 * 1024.0),
+                utf8 ? (extra <= 1.5 * shiftJisExtra ? "holds" : "missed") : "");
   }
 }
 
@@ -572,13 +619,17 @@ void StepsWithScreenReaders(Bench& bench, TZandrekform& form, int steps, double 
       elements.size(), Median(quiet), Median(heard), none > 0 ? (Median(heard) / none - 1) * 100 : 0.0);
 }
 
-int Run(bool shortRun) {
+int Run(bool shortRun, bool encodingsOnly) {
   Bench bench({});
   const int runs = shortRun ? 1 : 7;
   const std::string& root = bench.Root();
   bench.MakeDataFolder("empty", nullptr);
   const DWORD caseDeadline = shortRun ? 20000 : (kSystemEdit ? 60000 : 120000);
   const DWORD perLineDeadline = shortRun ? 5000 : 20000;
+  if (encodingsOnly) {
+    if (!kSystemEdit) Encodings(bench, bench::FolderArgument(root), shortRun);
+    return 0;
+  }
 
   std::printf("== One refresh of the main window (%s), three days of each size; median of %d\n",
               kSystemEdit ? "system EDIT control" : "own text view", runs);
@@ -672,7 +723,8 @@ int main(int argc, char** argv) {
     if (arguments.size() == 2 && arguments[0] == "--encodings") return MeasureEncodings(arguments[1] + "\\", runs);
     if (arguments.size() == 3 && arguments[0] == "--per-line")
       return MeasurePerLine(arguments[2] + "\\", arguments[1], runs);
-    return Run(parsed.shortRun);
+    const bool encodingsOnly = arguments.size() == 1 && arguments[0] == "--encodings-only";
+    return Run(parsed.shortRun, encodingsOnly);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "refresh_bench: %s\n", error.what());
     return 1;

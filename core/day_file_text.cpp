@@ -57,12 +57,7 @@ void DayFileText::Finish() {
   // Converted before it is kept: when the room for the conversion cannot
   // be had, no text is left behind in the file's bytes to be shown as it is.
   std::string text = diary_.TakeText();
-  if (encoding_ == DayFileEncoding::kUtf8) {
-    if (KeepsUnicode(encoding_))
-      ReplaceInvalidUtf8(text);
-    else
-      ConvertUtf8InPlace(text);
-  }
+  if (encoding_ == DayFileEncoding::kUtf8) KeepOrConvertUtf8(text);
   text_ = std::move(text);
   finished_ = true;
 }
@@ -70,12 +65,7 @@ void DayFileText::Finish() {
 std::string DayFileText::TakeText() {
   if (finished_) return std::move(text_);
   std::string text = diary_.TakeText();
-  if (rule_.SoFar() == DayFileEncoding::kUtf8) {
-    if (KeepsUnicode(DayFileEncoding::kUtf8))
-      ReplaceInvalidUtf8(text);
-    else
-      ConvertUtf8InPlace(text);
-  }
+  if (rule_.SoFar() == DayFileEncoding::kUtf8) KeepOrConvertUtf8(text);
   return text;
 }
 
@@ -113,9 +103,11 @@ void DayFileText::FeedContent(std::string_view bytes) {
 void DayFileText::FeedUnits() {
   if (units_.empty()) return;
   if (KeepsUnicode(DayFileEncoding::kUtf16LittleEndian)) {
-    converted_.clear();
-    AppendUtf8Of(units_, converted_);
-    diary_.Feed(converted_);
+    // The room only grows: a string cut and grown again at each piece
+    // would clear the bytes first.
+    if (converted_.size() < kMostUtf8BytesPerUnit * units_.size())
+      converted_.resize(kMostUtf8BytesPerUnit * units_.size());
+    diary_.Feed(std::string_view(converted_.data(), WriteUtf8Of(units_, converted_.data())));
     return;
   }
   if (converted_.size() < 2 * units_.size()) converted_.resize(2 * units_.size());
@@ -129,6 +121,17 @@ bool DayFileText::WantsMore() const {
   // the encoding; text of ASCII alone reads the same either way. Otherwise
   // a bad byte further on may still make the file Shift-JIS.
   return !(rule_.Decided() || rule_.AsciiSoFar());
+}
+
+void DayFileText::KeepOrConvertUtf8(std::string& text) {
+  if (!KeepsUnicode(DayFileEncoding::kUtf8)) {
+    ConvertUtf8InPlace(text);
+    return;
+  }
+  // Without a mark the file is UTF-8 only because every byte of it so far
+  // is, and the line rules cut it only before or after ASCII bytes: what
+  // they kept needs no second look. Only a mark lets other bytes in.
+  if (rule_.Mark()) ReplaceInvalidUtf8(text);
 }
 
 void DayFileText::ConvertUtf8InPlace(std::string& text) {

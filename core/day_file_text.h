@@ -83,6 +83,9 @@ class DayFileText {
   void FeedContent(std::string_view bytes);
   void FeedUnits();
   bool WantsMore() const;
+  // A UTF-8 text as it is kept: as it is in the form kAllOfUnicode, in
+  // the code page otherwise.
+  void KeepOrConvertUtf8(std::string& text);
   void ConvertUtf8InPlace(std::string& text);
 
   bool KeepsUnicode(DayFileEncoding encoding) const {

@@ -104,18 +104,39 @@ bool ReplaceInvalidUtf8(std::string& text) {
   return true;
 }
 
-void AppendUtf8Of(std::u16string_view units, std::string& text) {
+std::size_t WriteUtf8Of(std::u16string_view units, char* bytes) {
+  char* out = bytes;
+  const auto put = [&out](unsigned value) { *out++ = static_cast<char>(value); };
   for (std::size_t i = 0; i < units.size(); ++i) {
     const char16_t unit = units[i];
-    if (IsHighSurrogate(unit) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
-      AppendUtf8(0x10000 + ((static_cast<char32_t>(unit) - 0xd800) << 10) + (units[i + 1] - 0xdc00), text);
-      ++i;
-    } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
-      AppendUtf8(kNoFormCharacter, text);
+    if (unit < 0x80) {
+      put(unit);
+    } else if (unit < 0x800) {
+      put(0xc0u | unit >> 6);
+      put(0x80u | (unit & 0x3fu));
+    } else if (!IsHighSurrogate(unit) && !IsLowSurrogate(unit)) {
+      put(0xe0u | unit >> 12);
+      put(0x80u | (unit >> 6 & 0x3fu));
+      put(0x80u | (unit & 0x3fu));
+    } else if (IsHighSurrogate(unit) && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
+      const char32_t code = 0x10000 + ((static_cast<char32_t>(unit) - 0xd800) << 10) + (units[++i] - 0xdc00u);
+      put(0xf0u | code >> 18);
+      put(0x80u | (code >> 12 & 0x3fu));
+      put(0x80u | (code >> 6 & 0x3fu));
+      put(0x80u | (code & 0x3fu));
     } else {
-      AppendUtf8(unit, text);
+      put(0xe0u | kNoFormCharacter >> 12);
+      put(0x80u | (kNoFormCharacter >> 6 & 0x3fu));
+      put(0x80u | (kNoFormCharacter & 0x3fu));
     }
   }
+  return static_cast<std::size_t>(out - bytes);
+}
+
+void AppendUtf8Of(std::u16string_view units, std::string& text) {
+  const std::size_t before = text.size();
+  text.resize(before + kMostUtf8BytesPerUnit * units.size());
+  text.resize(before + WriteUtf8Of(units, text.data() + before));
 }
 
 }  // namespace trinoke

@@ -37,5 +37,10 @@ bool ReplaceInvalidUtf8(std::string& text);
 // UTF-16 units (a pair as the character beyond the Basic Multilingual Plane
 // it stands for, a lone surrogate as "・") appended as UTF-8.
 void AppendUtf8Of(std::u16string_view units, std::string& text);
+// The same written to bytes, which have room for kMostUtf8BytesPerUnit a
+// unit (a pair takes four for its two); returns how many were written. A
+// whole UTF-16 day goes through here, into room kept from piece to piece.
+inline constexpr std::size_t kMostUtf8BytesPerUnit = 3;
+std::size_t WriteUtf8Of(std::u16string_view units, char* bytes);
 
 }  // namespace trinoke

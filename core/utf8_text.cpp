@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/processor_features.h"
 #include "core/utf16_text.h"
 
 namespace trinoke {
@@ -38,6 +39,112 @@ const unsigned char* SkipAscii(const unsigned char* position, const unsigned cha
   return position;
 }
 
+#ifdef TRINOKE_SSE2
+// A block of 64 bytes in four vectors, and a bit for each byte that passes
+// a test of the vector's bytes.
+using Block = __m128i[4];
+
+template <typename Test>
+std::uint64_t Bits(const Block& block, Test test) {
+  const auto bits = [&test](__m128i bytes, int shift) {
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(test(bytes)))) << shift;
+  };
+  return bits(block[0], 0) | bits(block[1], 16) | bits(block[2], 32) | bits(block[3], 48);
+}
+
+// SSE2 compares bytes only as signed: 80-BF are -128 to -65, C0 -64, E0
+// -32, F0 -16, F4 -12.
+__m128i Below(__m128i bytes, int signedByte) {
+  return _mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(signedByte)));
+}
+__m128i Above(__m128i bytes, int signedByte) {
+  return _mm_cmpgt_epi8(bytes, _mm_set1_epi8(static_cast<char>(signedByte)));
+}
+__m128i Equal(__m128i bytes, int signedByte) {
+  return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(signedByte)));
+}
+
+// What the leads whose first continuation byte has a narrower range ask of
+// the byte after them, a bit a byte: after E0 A0-BF, after ED 80-9F, after
+// F0 90-BF, after F4 80-8F.
+struct NarrowLeads {
+  std::uint64_t e0 = 0, ed = 0, f0 = 0, f4 = 0;
+  bool Any() const { return (e0 | ed | f0 | f4) != 0; }
+};
+
+// Whether the bytes after the narrow leads (at, carried in from the block
+// before) keep to their ranges.
+bool KeepsNarrowRanges(const Block& block, std::uint64_t continuation, const NarrowLeads& at) {
+  const std::uint64_t below90 = Bits(block, [](__m128i v) { return Below(v, -112); }) & continuation;
+  const std::uint64_t belowA0 = Bits(block, [](__m128i v) { return Below(v, -96); }) & continuation;
+  return (at.e0 & belowA0) == 0 && (at.ed & continuation & ~belowA0) == 0 && (at.f0 & below90) == 0 &&
+         (at.f4 & continuation & ~below90) == 0;
+}
+
+// Sixty-four bytes at a time, from a place where a sequence starts, as far
+// as every byte is strict UTF-8: each continuation byte must be one that a
+// lead before it asks for and each byte a lead asks for a continuation byte
+// (in the narrower range after E0, ED, F0 and F4), and no byte may be C0,
+// C1 or F5-FF. What a block's last leads ask of the next block is carried
+// into it. Returns where a sequence starts at or before the first block
+// that breaks a rule or the last one that is not whole, for the byte by
+// byte reading to go on from; every byte before it is valid.
+const unsigned char* SkipValidBlocks(const unsigned char* position, const unsigned char* end, bool& nonAsciiSeen,
+                                     bool& longSequenceSeen) {
+  std::uint64_t asked = 0;  // continuation bytes the last block's leads ask of this one
+  NarrowLeads carried;      // the narrow leads that ended the last block
+  while (end - position >= 64) {
+    const auto* const vectors = reinterpret_cast<const __m128i*>(position);
+    const Block block = {_mm_loadu_si128(vectors), _mm_loadu_si128(vectors + 1), _mm_loadu_si128(vectors + 2),
+                         _mm_loadu_si128(vectors + 3)};
+    const std::uint64_t nonAscii = Bits(block, [](__m128i v) { return v; });
+    if ((nonAscii | asked) == 0) {
+      position += 64;
+      continue;
+    }
+    const std::uint64_t continuation = Bits(block, [](__m128i v) { return Below(v, -64); });
+    const std::uint64_t stray =
+        Bits(block,
+             [](__m128i v) { return _mm_or_si128(_mm_andnot_si128(Below(v, -64), Below(v, -62)), Above(v, -12)); }) &
+        nonAscii;
+    const std::uint64_t leads = nonAscii & ~continuation;
+    const std::uint64_t longLeads = Bits(block, [](__m128i v) { return Above(v, -33); }) & nonAscii;      // E0-FF
+    const std::uint64_t fourByteLeads = Bits(block, [](__m128i v) { return Above(v, -17); }) & nonAscii;  // F0-FF
+    const std::uint64_t wanted = leads << 1 | longLeads << 2 | fourByteLeads << 3 | asked;
+    if (stray != 0 || wanted != continuation) break;
+    NarrowLeads narrow;
+    const std::uint64_t e0OrEd = Bits(block, [](__m128i v) { return _mm_or_si128(Equal(v, -32), Equal(v, -19)); });
+    if ((e0OrEd | fourByteLeads) != 0) {
+      narrow.e0 = Bits(block, [](__m128i v) { return Equal(v, -32); });
+      narrow.ed = e0OrEd & ~narrow.e0;
+      narrow.f4 = Bits(block, [](__m128i v) { return Equal(v, -12); });
+      narrow.f0 = fourByteLeads & ~narrow.f4 & Bits(block, [](__m128i v) { return Equal(v, -16); });
+    }
+    if (narrow.Any() || carried.Any()) {
+      const NarrowLeads at{narrow.e0 << 1 | carried.e0, narrow.ed << 1 | carried.ed, narrow.f0 << 1 | carried.f0,
+                           narrow.f4 << 1 | carried.f4};
+      if (!KeepsNarrowRanges(block, continuation, at)) break;
+    }
+    nonAsciiSeen = true;
+    longSequenceSeen = longSequenceSeen || longLeads != 0;
+    asked = leads >> 63 | longLeads >> 62 | fourByteLeads >> 61;
+    carried = {narrow.e0 >> 63, narrow.ed >> 63, narrow.f0 >> 63, narrow.f4 >> 63};
+    position += 64;
+  }
+  // A sequence the last valid block began and left open starts again with
+  // its lead, at most three bytes back, for the reading byte by byte.
+  if (asked != 0) {
+    do --position;
+    while ((*position & 0xc0) == 0x80);
+  }
+  return position;
+}
+#else
+const unsigned char* SkipValidBlocks(const unsigned char* position, const unsigned char*, bool&, bool&) {
+  return position;
+}
+#endif
+
 }  // namespace
 
 void Utf8Check::Feed(std::string_view bytes) {
@@ -56,6 +163,10 @@ void Utf8Check::Feed(std::string_view bytes) {
       --needed_;
       continue;
     }
+    bool nonAscii = false;
+    position = SkipValidBlocks(position, end, nonAscii, longSequence_);
+    if (nonAscii) ascii_ = false;
+    if (position == end) return;
     if (IsPlainThreeByteCharacter(position, end)) {
       ascii_ = false;
       longSequence_ = true;
@@ -81,7 +192,10 @@ std::size_t FirstInvalidUtf8(std::string_view text) {
   const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
   const auto* const end = begin + text.size();
   const auto* position = begin;
+  bool nonAscii = false;
+  bool longSequence = false;
   while (position != end) {
+    position = SkipValidBlocks(position, end, nonAscii, longSequence);
     while (IsPlainThreeByteCharacter(position, end)) position += 3;
     position = SkipAscii(position, end);
     if (position == end) break;

@@ -106,5 +106,96 @@ TEST(ReplaceInvalidUtf8, KeepsWhatTheLeadByteRuleKeepsAndReplacesTheRest) {
   }
 }
 
+// Where a plain reading by lead bytes meets the first byte that starts no
+// valid sequence.
+std::size_t PlainFirstInvalid(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const Utf8CodePoint point = CodePointAt(text, at, text.size());
+    if (point.value == kReplacementCharacter && point.length == 1) return at;
+    at += point.length;
+  }
+  return text.size();
+}
+
+// Long texts are checked sixty-four bytes at a time, with what a block's
+// last leads ask of the next carried over: each kind of sequence, valid or
+// not, is put at every place of the first blocks' edges, inside runs of
+// ASCII and of kana, and the check, whole and split at the edge, must find
+// what the lead-byte rule finds.
+TEST(FirstInvalidUtf8, LongTextsAreReadInBlocksAsTheLeadByteRuleReadsThem) {
+  const struct {
+    const char* name;
+    std::string bytes;
+  } sequences[] = {
+      {"kana", "\xe3\x81\x82"},
+      {"yen sign", "\xc2\xa5"},
+      {"emoji", "\xf0\x9f\x98\x8a"},
+      {"E0 at its lowest", "\xe0\xa0\x80"},
+      {"E0 overlong", "\xe0\x9f\xbf"},
+      {"ED at its highest", "\xed\x9f\xbf"},
+      {"ED surrogate", "\xed\xa0\x80"},
+      {"F0 at its lowest", "\xf0\x90\x80\x80"},
+      {"F0 overlong", "\xf0\x8f\xbf\xbf"},
+      {"F4 at its highest", "\xf4\x8f\xbf\xbf"},
+      {"F4 above U+10FFFF", "\xf4\x90\x80\x80"},
+      {"C0 overlong", "\xc0\xaf"},
+      {"F5", "\xf5\x80\x80\x80"},
+      {"a stray continuation byte", "\x80"},
+      {"a kana cut short", "\xe3\x81"},
+      {"a lead before ASCII",
+       "\xe3"
+       "a"},
+      {"an emoji missing its last byte", "\xf0\x9f\x98"},
+  };
+  const std::string kana = "\xe3\x81\x82";
+  for (const auto& sequence : sequences) {
+    for (const bool inKana : {false, true}) {
+      for (std::size_t place = 0; place < 140; ++place) {
+        SCOPED_TRACE(std::string(sequence.name) + (inKana ? " among kana" : " among ASCII") + " at byte " +
+                     std::to_string(place));
+        std::string text;
+        while (text.size() < place) text += inKana && place - text.size() >= 3 ? kana : "x";
+        text += sequence.bytes;
+        while (text.size() < 260) text += inKana ? kana : "y";
+        const std::size_t expected = PlainFirstInvalid(text);
+        EXPECT_EQ(FirstInvalidUtf8(text), expected);
+        const bool valid = expected == text.size();
+        for (const std::size_t split : {std::size_t{0}, std::size_t{1}, place, place + 2, std::size_t{64}}) {
+          Utf8Check check;
+          check.Feed(std::string_view(text).substr(0, split));
+          check.Feed(std::string_view(text).substr(split));
+          EXPECT_EQ(check.ValidWhole(), valid) << "split at " << split;
+          if (valid) {
+            EXPECT_FALSE(check.AsciiSoFar()) << "split at " << split;
+            EXPECT_EQ(check.HasLongSequence(), inKana || static_cast<unsigned char>(sequence.bytes[0]) >= 0xe0)
+                << "split at " << split;
+          }
+        }
+        if (HasFailure()) return;
+      }
+    }
+  }
+}
+
+// A text cut at any place inside its blocks: valid so far, but not whole
+// while a sequence is open at the end.
+TEST(Utf8Check, ASequenceOpenAtTheEndOfAPieceIsCarriedIntoTheNext) {
+  std::string text;
+  while (text.size() < 300)
+    text +=
+        "\xe6\x97\xa5\xf0\x9f\x98\x8a"
+        "ab\xc2\xa5";
+  for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+    SCOPED_TRACE("cut at " + std::to_string(cut));
+    Utf8Check check;
+    check.Feed(std::string_view(text).substr(0, cut));
+    EXPECT_TRUE(check.ValidSoFar());
+    EXPECT_EQ(check.ValidWhole(), PlainFirstInvalid(text.substr(0, cut)) == cut);
+    check.Feed(std::string_view(text).substr(cut));
+    EXPECT_TRUE(check.ValidWhole());
+    if (HasFailure()) return;
+  }
+}
+
 }  // namespace
 }  // namespace trinoke

@@ -14,6 +14,7 @@
 #include "core/text_wrap.h"
 #include "core/unicode_line_breaks.h"
 #include "core/wrapped_text.h"
+#include "tests/core/feedings.h"
 
 namespace trinoke {
 namespace {
@@ -307,6 +308,13 @@ TEST(Utf8ViewText, ADayInAllOfUnicodeKeepsItsCharactersAsUtf8) {
       {"UTF-16 with a surrogate pair", std::string("\xff\xfe\xe5\x65\x3d\xd8\x0a\xde\r\0\n\0x\0", 14),
        "\xe6\x97\xa5\xf0\x9f\x98\x8a\r\nx", kUtf8},
       {"UTF-16 with a lone surrogate", std::string("\xff\xfe\x3d\xd8x\0", 6), "\xe3\x83\xbbx", kUtf8},
+      {"UTF-16 of one, two, three and four UTF-8 bytes, and a lone low surrogate",
+       std::string("\xff\xfe"
+                   "a\0\xe9\0\xff\x07\x00\x08\x42\x30\xff\xff\xff\xdb\xff\xdf\x00\xdc",
+                   20),
+       "a\xc3\xa9\xdf\xbf\xe0\xa0\x80\xe3\x81\x82\xef\xbf\xbf\xf4\x8f\xbf\xbf\xe3\x83\xbb", kUtf8},
+      {"UTF-8 without a mark, cut at its end mark, lines of CR alone", "\xe6\x97\xa5\r\xc3\xa9\r\x1a\xe6\x97\xa5",
+       "\xe6\x97\xa5\r\n\xc3\xa9", kUtf8},
       {"UTF-8 with its mark and a stray byte",
        "\xef\xbb\xbf"
        "a\xff"
@@ -317,12 +325,18 @@ TEST(Utf8ViewText, ADayInAllOfUnicodeKeepsItsCharactersAsUtf8) {
       {"Shift-JIS stays as it is", "\x93\xfa\x8b\x4c", "\x93\xfa\x8b\x4c", TextEncoding::kShiftJis},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    DayFileText day(conversion, DayTextForm::kAllOfUnicode);
-    day.Feed(c.file);
-    day.Finish();
-    EXPECT_EQ(day.TextEncodingOfText(), c.encoding);
-    EXPECT_EQ(day.TakeText(), c.text);
+    for (const test::Feeding& feeding : test::kFeedings) {
+      SCOPED_TRACE(std::string(c.name) + ", fed " + feeding.name);
+      DayFileText day(conversion, DayTextForm::kAllOfUnicode);
+      const std::size_t step = test::PieceSize(feeding, c.file.size());
+      for (std::size_t at = 0; at < c.file.size(); at += step) {
+        day.Feed(std::string_view(c.file).substr(at, step));
+        if (feeding.emptyFeedsBetween) day.Feed({});
+      }
+      day.Finish();
+      EXPECT_EQ(day.TextEncodingOfText(), c.encoding);
+      EXPECT_EQ(day.TakeText(), c.text);
+    }
   }
 }
 

@@ -10,6 +10,12 @@ namespace {
 
 bool IsSurrogate(char16_t unit) { return unit >= 0xd800 && unit <= 0xdfff; }
 
+// The kana, the kanji and the full-width forms are the Japanese fonts'
+// own: they are not asked.
+bool IsJapaneseFontsOwn(char16_t unit) {
+  return (unit >= 0x3000 && unit <= 0x9fff) || (unit >= 0xff00 && unit <= 0xffef);
+}
+
 // Drawn as nothing: they choose how the character before them looks.
 bool IsInvisible(char32_t codePoint) {
   return (codePoint >= 0xfe00 && codePoint <= 0xfe0f) || codePoint == 0x200d ||
@@ -38,10 +44,22 @@ bool ClusterGlyphs::NeedsPieces(HDC dc, std::u16string_view units) {
   });
 }
 
+std::optional<bool> ClusterGlyphs::KnownNeedsPieces(std::u16string_view units) const {
+  bool known = true;
+  for (const char16_t unit : units) {
+    if (IsSurrogate(unit) || (unit >= 0xfe00 && unit <= 0xfe0f) || unit == 0x200d) return true;
+    if (unit < 0x80 || IsJapaneseFontsOwn(unit)) continue;
+    if (lacks_.empty() || lacks_[unit] == 0)
+      known = false;
+    else if (lacks_[unit] == 2)
+      return true;
+  }
+  if (!known) return std::nullopt;
+  return false;
+}
+
 bool ClusterGlyphs::Lacks(HDC dc, wchar_t unit) {
-  // The kana, the kanji and the full-width forms are the Japanese fonts'
-  // own: they are not asked.
-  if ((unit >= 0x3000 && unit <= 0x9fff) || (unit >= 0xff00 && unit <= 0xffef)) return false;
+  if (IsJapaneseFontsOwn(unit)) return false;
   if (lacks_.empty()) lacks_.assign(0x10000, 0);
   if (lacks_[unit] == 0) {
     // A block of 256 at a time: a day uses few of them.

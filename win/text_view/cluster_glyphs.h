@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,10 @@ class ClusterGlyphs {
   // character beyond the Basic Multilingual Plane, an invisible one, or one
   // the box's font (selected in the DC) lacks.
   bool NeedsPieces(HDC dc, std::u16string_view units);
+  // The same answer when it needs no font asked: the units are ASCII, the
+  // Japanese fonts' own or asked before, or need the pieces whatever the
+  // font. Nothing when the font must be asked.
+  std::optional<bool> KnownNeedsPieces(std::u16string_view units) const;
   // The pieces of the units, measured with the DC (the box's font selected
   // in it); a character no font has is its missing glyph.
   void Pieces(HDC dc, HFONT boxFont, std::u16string_view units, std::vector<GlyphPiece>& pieces);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "win/base/scoped_calls.h"
@@ -81,6 +82,10 @@ void TextLayout::ClusterPieces(std::u16string_view units, std::vector<GlyphPiece
 
 bool TextLayout::NeedsPieces(std::u16string_view units) {
   if (!measureDc_) return false;
+  // Each row drawn asks this of every character but ASCII: under Wine the
+  // selection of the font around the question costs more than the row's
+  // drawing, and it is needed only while the font has not been asked.
+  if (const std::optional<bool> known = clusterGlyphs_.KnownNeedsPieces(units)) return *known;
   const SelectedObject font(measureDc_.Get(), CurrentFont());
   return clusterGlyphs_.NeedsPieces(measureDc_.Get(), units);
 }
