@@ -1,10 +1,10 @@
 #include "core/utf8_search.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "core/byte_find.h"
 #include "core/utf8_reading_units.h"
 
 namespace trinoke {
@@ -40,7 +40,7 @@ class FoldedNeedle {
   std::size_t Scan(std::string_view text, std::size_t from, std::size_t to, Accept accept) const {
     const std::size_t size = folded_.size();
     // A needle whose last byte is nowhere in the range is found nowhere:
-    // one look at memchr's speed before any byte is matched.
+    // one look at the byte scan's speed before any byte is matched.
     if (size > 1 && to - from >= size &&
         FirstBytes(text, to, static_cast<unsigned char>(folded_.back()), ignoreCase_).NextFrom(from + size - 1) >= to)
       return to;
@@ -65,7 +65,7 @@ class FoldedNeedle {
 
  private:
   // Where the needle's first byte is next, in either case when the case is
-  // ignored: memchr's speed, 64 KB ahead at a time so a match near the
+  // ignored: the byte scan's speed (core/byte_find), 64 KB ahead at a time so a match near the
   // start costs little even when one case is nowhere, and each byte read by
   // it at most once a case.
   class FirstBytes {
@@ -88,13 +88,14 @@ class FoldedNeedle {
           }
           const std::size_t start = std::max(at, byteCase.clearTo);
           if (start >= end) continue;
-          const void* found = std::memchr(text_.data() + start, byteCase.byte, end - start);
+          const char* const found =
+              FindByte(text_.data() + start, text_.data() + end, static_cast<char>(byteCase.byte));
           if (found == nullptr) {
             byteCase.hit = kNone;
             byteCase.clearTo = end;
             continue;
           }
-          byteCase.hit = static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
+          byteCase.hit = static_cast<std::size_t>(found - text_.data());
           byteCase.clearTo = byteCase.hit + 1;
           next = std::min(next, byteCase.hit);
         }
