@@ -612,11 +612,12 @@ void StepsWithScreenReaders(Bench& bench, TZandrekform& form, int steps, double 
     for (int i = 0; i < steps / 10; ++i) (listening ? heard : quiet).push_back(bench.Refresh(form));
   }
   functions.clientsAreListening = real.clientsAreListening;
+  const std::size_t handedOut = elements.size();
   elements.clear();
   std::printf(
       "with the boxes' elements handed out (%zu): median step %.2f ms nobody listening, %.2f ms with "
       "clients listening (%+.1f %% over no provider at all)\n",
-      elements.size(), Median(quiet), Median(heard), none > 0 ? (Median(heard) / none - 1) * 100 : 0.0);
+      handedOut, Median(quiet), Median(heard), none > 0 ? (Median(heard) / none - 1) * 100 : 0.0);
 }
 
 int Run(bool shortRun, bool encodingsOnly) {
