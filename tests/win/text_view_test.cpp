@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -458,6 +459,30 @@ TEST_F(TextViewTest, CtrlAThenCtrlCPutsTheWholeTextOnTheClipboard) {
   ASSERT_TRUE(PumpUntil([&] { return SelectionIs(0, 4); }));
   Press('C', kControl);
   EXPECT_TRUE(PumpUntil([&] { return ClipboardText() == kFineDay; })) << ClipboardText();
+}
+
+// A clipboard viewer or another tool may hold the clipboard open just as
+// the copy comes: the copy waits for it a moment instead of being lost.
+TEST_F(TextViewTest, ACopyWhileAnotherHoldsTheClipboardOpenForAMomentIsNotLost) {
+  const std::string text = std::string(kFineDay) + "\r\nsecond line";
+  Show(text);
+  ASSERT_NO_FATAL_FAILURE(PutOnClipboard("something else"));
+  ASSERT_NO_FATAL_FAILURE(Activate());
+  Press('A', kControl);
+  ASSERT_TRUE(PumpUntil([&] { return SelectionIs(0, static_cast<DWORD>(text.size())); }));
+  HANDLE held = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  std::thread holder([held] {
+    const bool open = OpenClipboard(nullptr) != FALSE;
+    SetEvent(held);
+    Sleep(80);
+    if (open) CloseClipboard();
+  });
+  WaitForSingleObject(held, INFINITE);
+  CloseHandle(held);
+  Press('C', kControl);
+  const bool copied = PumpUntil([&] { return ClipboardText() == text; });
+  holder.join();
+  EXPECT_TRUE(copied) << ClipboardText();
 }
 
 TEST_F(TextViewTest, TypingChangesNothing) {

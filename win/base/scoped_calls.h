@@ -58,20 +58,31 @@ class SelectedObject {
   HGDIOBJ previous_;
 };
 
-// OpenClipboard and CloseClipboard.
+// OpenClipboard and CloseClipboard. Another program (a clipboard viewer, a
+// tool reading what was copied) may hold the clipboard open for a moment:
+// the copy asks again a few times, for at most about a fifth of a second,
+// before it is given up.
 class ClipboardScope {
  public:
-  explicit ClipboardScope(HWND owner)
-      : open_(!faults::Strike(FaultPoint::Clipboard) && OpenClipboard(owner) != FALSE) {}
+  explicit ClipboardScope(HWND owner) : open_(!faults::Strike(FaultPoint::Clipboard) && Open(owner)) {}
   ClipboardScope(const ClipboardScope&) = delete;
   ClipboardScope& operator=(const ClipboardScope&) = delete;
   ~ClipboardScope() {
     if (open_) CloseClipboard();
   }
-  // False when another program holds the clipboard open.
+  // False when another program held the clipboard open all that time.
   bool IsOpen() const { return open_; }
 
  private:
+  static bool Open(HWND owner) {
+    constexpr int kAttempts = 20;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+      if (attempt > 0) Sleep(10);
+      if (OpenClipboard(owner) != FALSE) return true;
+    }
+    return false;
+  }
+
   bool open_;
 };
 
