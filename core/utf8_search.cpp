@@ -65,58 +65,27 @@ class FoldedNeedle {
 
  private:
   // Where the needle's first byte is next, in either case when the case is
-  // ignored: the byte scan's speed (core/byte_find), 64 KB ahead at a time so a match near the
-  // start costs little even when one case is nowhere, and each byte read by
-  // it at most once a case.
+  // ignored: one scan for either of the two (core/byte_find), from where it
+  // is asked on, so each byte is read by it at most once.
   class FirstBytes {
    public:
     FirstBytes(std::string_view text, std::size_t to, unsigned char first, bool ignoreCase)
         : text_(text),
           to_(to),
-          cases_{{first}, {ignoreCase && IsAsciiLetter(first) ? static_cast<unsigned char>(first ^ 0x20) : first}},
-          count_(cases_[0].byte == cases_[1].byte ? 1 : 2) {}
+          one_(static_cast<char>(first)),
+          other_(static_cast<char>(ignoreCase && IsAsciiLetter(first) ? first ^ 0x20 : first)) {}
 
-    std::size_t NextFrom(std::size_t at) {
-      while (at < to_) {
-        const std::size_t end = to_ - at > kAhead ? at + kAhead : to_;
-        std::size_t next = end;
-        for (std::size_t which = 0; which < count_; ++which) {
-          Case& byteCase = cases_[which];
-          if (byteCase.hit != kNone && byteCase.hit >= at) {
-            next = std::min(next, byteCase.hit);
-            continue;
-          }
-          const std::size_t start = std::max(at, byteCase.clearTo);
-          if (start >= end) continue;
-          const char* const found =
-              FindByte(text_.data() + start, text_.data() + end, static_cast<char>(byteCase.byte));
-          if (found == nullptr) {
-            byteCase.hit = kNone;
-            byteCase.clearTo = end;
-            continue;
-          }
-          byteCase.hit = static_cast<std::size_t>(found - text_.data());
-          byteCase.clearTo = byteCase.hit + 1;
-          next = std::min(next, byteCase.hit);
-        }
-        if (next < end) return next;
-        at = end;
-      }
-      return to_;
+    std::size_t NextFrom(std::size_t at) const {
+      if (at >= to_) return to_;
+      const char* const found = FindEitherByte(text_.data() + at, text_.data() + to_, one_, other_);
+      return found == nullptr ? to_ : static_cast<std::size_t>(found - text_.data());
     }
 
    private:
-    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    static constexpr std::size_t kAhead = std::size_t{1} << 16;
-    struct Case {
-      unsigned char byte;
-      std::size_t hit = kNone;  // the next one found
-      std::size_t clearTo = 0;  // none before here but the hit
-    };
     std::string_view text_;
     std::size_t to_;
-    Case cases_[2];
-    std::size_t count_;
+    char one_;
+    char other_;
   };
 
   bool ignoreCase_;
