@@ -15,8 +15,6 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
-const char* Find(const char* begin, const char* end, char byte) { return FindByte(begin, end, byte); }
-
 struct SpecialBytes {
   const char* endOfText;  // the first Ctrl+Z, or nullptr
   bool nul;               // a NUL before it
@@ -27,7 +25,7 @@ struct SpecialBytes {
 SpecialBytes FindSpecialBytes(const char* begin, const char* end) {
   const char* const first = FindEitherByte(begin, end, kEndOfText, '\0');
   if (first == nullptr || *first == kEndOfText) return {first, false};
-  return {Find(first + 1, end, kEndOfText), true};
+  return {FindByte(first + 1, end, kEndOfText), true};
 }
 
 }  // namespace
@@ -65,7 +63,7 @@ bool DiaryTextBuilder::Feed(std::string_view bytes) {
         continue;
       }
     }
-    const char* const cr = Find(position, end, kCr);
+    const char* const cr = FindByte(position, end, kCr);
     if (cr == nullptr) {
       Append(position, end);
       break;
@@ -118,7 +116,7 @@ const char* DiaryTextBuilder::SkipCommentLines(const char* begin, const char* en
     const char* cr = position + 2;
     const char* const near = std::min(end, position + 32);
     while (cr != near && *cr != kCr) ++cr;
-    if (cr == near) cr = Find(near, end, kCr);
+    if (cr == near) cr = FindByte(near, end, kCr);
     if (cr == nullptr || cr == end) break;  // the line goes on in the next bytes
     position = cr + 1;
     if (position == end) break;
@@ -135,7 +133,7 @@ const char* DiaryTextBuilder::TakeWholeCrLfLines(const char* begin, const char* 
   const char* position = begin;
   std::size_t lines = 0;
   for (;;) {
-    const char* const cr = Find(position, end, kCr);
+    const char* const cr = FindByte(position, end, kCr);
     if (cr == nullptr || cr + 1 == end || cr[1] != kLf) break;
     // Most lines begin with neither mark: one byte tells.
     if (cr != position && (*position == '-' || *position == '/')) {
@@ -160,7 +158,7 @@ const char* DiaryTextBuilder::TakeWholeCrLines(const char* begin, const char* en
   const std::size_t runStart = text_.size();
   std::size_t lines = 0;
   for (;;) {
-    const char* const cr = Find(position, end, kCr);
+    const char* const cr = FindByte(position, end, kCr);
     if (cr == nullptr || cr + 1 == end || cr[1] == kLf) break;
     if (cr != position && (*position == '-' || *position == '/')) {
       const std::string_view line(position, static_cast<std::size_t>(cr - position));
