@@ -10,6 +10,10 @@ namespace {
 
 bool IsSurrogate(char16_t unit) { return unit >= 0xd800 && unit <= 0xdfff; }
 
+// A unit of a character beyond the Basic Multilingual Plane, a variation
+// selector or a joiner: drawn in pieces whatever the font.
+bool AlwaysInPieces(char16_t unit) { return IsSurrogate(unit) || (unit >= 0xfe00 && unit <= 0xfe0f) || unit == 0x200d; }
+
 // The kana, the kanji and the full-width forms are the Japanese fonts'
 // own: they are not asked.
 bool IsJapaneseFontsOwn(char16_t unit) {
@@ -39,15 +43,14 @@ std::uint32_t BigEndian(const std::vector<unsigned char>& data, std::size_t at, 
 
 bool ClusterGlyphs::NeedsPieces(HDC dc, std::u16string_view units) {
   return std::any_of(units.begin(), units.end(), [&](char16_t unit) {
-    return IsSurrogate(unit) || (unit >= 0xfe00 && unit <= 0xfe0f) || unit == 0x200d ||
-           (unit >= 0x80 && Lacks(dc, static_cast<wchar_t>(unit)));
+    return AlwaysInPieces(unit) || (unit >= 0x80 && Lacks(dc, static_cast<wchar_t>(unit)));
   });
 }
 
 std::optional<bool> ClusterGlyphs::KnownNeedsPieces(std::u16string_view units) const {
   bool known = true;
   for (const char16_t unit : units) {
-    if (IsSurrogate(unit) || (unit >= 0xfe00 && unit <= 0xfe0f) || unit == 0x200d) return true;
+    if (AlwaysInPieces(unit)) return true;
     if (unit < 0x80 || IsJapaneseFontsOwn(unit)) continue;
     if (lacks_.empty() || lacks_[unit] == 0)
       known = false;
