@@ -291,10 +291,14 @@ HWND Program::Focus() const {
 }
 
 testing::AssertionResult Program::FocusComesTo(HWND control) const {
-  if (WaitUntil([&] { return !IsRunning() || Focus() == control; }) && Focus() == control)
-    return testing::AssertionSuccess();
+  const HWND window = GetAncestor(control, GA_ROOT);
+  const auto reached = [&] { return Focus() == control && GetForegroundWindow() == window; };
+  if (WaitUntil([&] { return !IsRunning() || reached(); }) && reached()) return testing::AssertionSuccess();
   if (!IsRunning()) return testing::AssertionFailure() << "the program has ended";
-  return testing::AssertionFailure() << "the focus is on " << Describe(Focus()) << ", not on " << Describe(control);
+  if (Focus() != control)
+    return testing::AssertionFailure() << "the focus is on " << Describe(Focus()) << ", not on " << Describe(control);
+  return testing::AssertionFailure() << "the focus is on " << Describe(control) << ", but the foreground window is "
+                                     << Describe(GetForegroundWindow());
 }
 
 void Program::Activate() const {

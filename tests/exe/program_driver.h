@@ -86,6 +86,8 @@ class Program {
   Program& operator=(const Program&) = delete;
   ~Program();
 
+  // The process's id, as failure messages name it.
+  DWORD Id() const { return process_.dwProcessId; }
   bool IsRunning() const;
   bool WaitForExit(std::chrono::milliseconds deadline = kDeadline) const;
   // STILL_ACTIVE while it runs; 0 after the main window closed.
@@ -106,8 +108,11 @@ class Program {
 
   // The window with the keyboard focus in the program's thread.
   HWND Focus() const;
-  // Waits until the focus is on the control; gives up early when the
-  // program has ended.
+  // Waits until the focus is on the control and its window is the
+  // foreground one: keys pressed next are queued for the foreground
+  // window's thread as they are sent, so a box focused in a window not yet
+  // activated would not get them. Gives up early when the program has
+  // ended.
   testing::AssertionResult FocusComesTo(HWND control) const;
   // Brings the main window to the foreground, so that keys reach it.
   void Activate() const;

@@ -83,15 +83,20 @@ TEST(UnicodeDay, ItsBoxesCopyEveryCharacterAndAnswerInTheCodePage) {
     ASSERT_TRUE(program.FocusComesTo(row.box));
     test_support::EmptyTheClipboard();
     exe_test::PressKey('A', exe_test::kControl);
-    exe_test::PressKey('C', exe_test::kControl);
-    ASSERT_TRUE(WaitUntil(test_support::ClipboardHoldsText));
-    EXPECT_EQ(test_support::ClipboardUnicode(), Wide(kDay));
-    EXPECT_EQ(test_support::ClipboardText(), kDayInCodePage);
     // The selection's ends as EDIT answers them: places in the code page's
     // text.
-    const auto selection = static_cast<DWORD>(SendMessageA(row.box, EM_GETSEL, 0, 0));
-    EXPECT_EQ(LOWORD(selection), 0u);
-    EXPECT_EQ(HIWORD(selection), kDayInCodePage.size());
+    const auto wholeDaySelected = [&] {
+      const auto selection = static_cast<DWORD>(SendMessageA(row.box, EM_GETSEL, 0, 0));
+      return LOWORD(selection) == 0 && HIWORD(selection) == kDayInCodePage.size();
+    };
+    ASSERT_TRUE(WaitUntil(wholeDaySelected)) << "Ctrl+A selects the whole day";
+    const DWORD sequenceNumber = GetClipboardSequenceNumber();
+    exe_test::PressKey('C', exe_test::kControl);
+    ASSERT_TRUE(WaitUntil(test_support::ClipboardHoldsText))
+        << "after Ctrl+C " << test_support::ClipboardStateSince(sequenceNumber) << "; the program is process "
+        << program.Id();
+    EXPECT_EQ(test_support::ClipboardUnicode(), Wide(kDay));
+    EXPECT_EQ(test_support::ClipboardText(), kDayInCodePage);
   }
 }
 

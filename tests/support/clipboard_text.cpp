@@ -1,5 +1,7 @@
 #include "tests/support/clipboard_text.h"
 
+#include <string>
+
 #include "win/base/win32.h"
 
 namespace test_support {
@@ -19,6 +21,15 @@ std::basic_string<Character> ClipboardAs(UINT format, const Character* busy) {
   return text;
 }
 
+std::string WindowOfWhom(HWND window) {
+  if (window == nullptr) return "no window";
+  char name[128] = "";
+  GetClassNameA(window, name, sizeof name);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  return std::string("a \"") + name + "\" window of process " + std::to_string(process);
+}
+
 }  // namespace
 
 std::string ClipboardText() { return ClipboardAs<char>(CF_TEXT, kClipboardBusy); }
@@ -28,6 +39,12 @@ std::wstring ClipboardUnicode() { return ClipboardAs<wchar_t>(CF_UNICODETEXT, kC
 bool ClipboardHoldsText() {
   const std::string text = ClipboardText();
   return !text.empty() && text != kClipboardBusy;
+}
+
+std::string ClipboardStateSince(unsigned long sequenceNumber) {
+  return "the clipboard changed " + std::to_string(GetClipboardSequenceNumber() - sequenceNumber) +
+         " times since; its owner is " + WindowOfWhom(GetClipboardOwner()) + ", it is held open by " +
+         WindowOfWhom(GetOpenClipboardWindow());
 }
 
 void EmptyTheClipboard() {

@@ -16,5 +16,8 @@ std::wstring ClipboardUnicode();
 bool ClipboardHoldsText();
 // Leaves the clipboard empty.
 void EmptyTheClipboard();
+// For a failure's message: how often the clipboard changed since it had the
+// sequence number given, and whose windows own it and hold it open.
+std::string ClipboardStateSince(unsigned long sequenceNumber);
 
 }  // namespace test_support
