@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ascii_words.h"
+#include "core/side_by_side.h"
 #include "core/text_navigation.h"
 #include "core/text_wrap.h"
 #include "core/utf8_characters.h"
@@ -178,24 +179,111 @@ std::vector<Place>& PlacesOf(const LineIndex& lines, ReadingUnit unit) {
 // inside it.
 std::size_t LastPlace(std::size_t size) { return size == 0 ? 0 : (size - 1) / kPlaceBlock; }
 
-// The checkpoints up to the index, walked to from the last one known: the
-// unit start at or before each block's boundary.
-const Place& PlaceAt(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t index) {
-  std::vector<Place>& points = PlacesOf(lines, unit);
-  if (points.empty()) points.push_back({});
-  if (points.size() > index) return points[index];
-  Place last = points.back();
-  UnitWalker walk(text, lines, unit, last);
-  std::uint64_t before = last.before;
-  points.reserve(index + 1);
-  for (std::size_t block = points.size(); block <= index; ++block) {
+// Whether a unit starts at at, inside a line after its start, with nothing
+// carried from before it, so that a walk from there goes on as from the
+// line's start. Two ASCII characters never join, so a cluster starts at the
+// second of them (inside a line, which holds no CR LF). A word unit starts
+// at an ASCII character after an ASCII blank that starts a cluster: whatever
+// unit holds the blank ends at the first character after it that is no
+// blank, since no word holds a blank.
+bool StartsAfresh(std::string_view text, ReadingUnit unit, std::size_t lineStart, std::size_t at) {
+  if (!IsAsciiByte(text, at) || !IsAsciiByte(text, at - 1)) return false;
+  if (unit == ReadingUnit::Character) return true;
+  return IsBlankCode(static_cast<unsigned char>(text[at - 1])) && !IsBlankCode(static_cast<unsigned char>(text[at])) &&
+         (at - 1 == lineStart || IsAsciiByte(text, at - 2));
+}
+
+// Checkpoints walked to on the calling thread alone; more are shared out
+// among the processors, each walking the blocks that follow a place where
+// the rules start afresh (a line start, or two ASCII bytes as StartsAfresh
+// reads them): a first count of a whole day reads it at the speed of
+// several.
+constexpr std::size_t kPlaceBlocksForOneThread = 256;
+
+// The checkpoints of the blocks from firstBlock to lastBlock, walked from
+// the unit start from, their counts from it; then on to stop (a unit start
+// after them, or the end of the text): the units between from and stop.
+std::uint64_t WalkBlocks(std::string_view text, const LineIndex& lines, ReadingUnit unit, Place from,
+                         std::size_t firstBlock, std::size_t lastBlock, std::size_t stop, std::vector<Place>& found) {
+  UnitWalker walk(text, lines, unit, from);
+  Place last = walk.Here(0);
+  std::uint64_t before = 0;
+  found.reserve(lastBlock + 1 - firstBlock);
+  for (std::size_t block = firstBlock; block <= lastBlock; ++block) {
     const std::size_t boundary = block * kPlaceBlock;
     while (!walk.AtEnd() && walk.At() <= boundary) {
       last = walk.Here(before);
       walk.Step();
       ++before;
     }
-    points.push_back(last);
+    found.push_back(last);
+  }
+  // The unit found last starts at or before the last boundary: the count
+  // goes on from the walk's place, after it.
+  while (!walk.AtEnd() && walk.At() < stop) {
+    walk.Step();
+    ++before;
+  }
+  return before;
+}
+
+// How far into a line a share of a first count looks for a place to start
+// from before it starts at the next line.
+constexpr std::size_t kAfreshSearch = std::size_t{1} << 16;
+
+// The first place at or after offset, and before limit, where a walk starts
+// afresh: a line start, or a place in a line where StartsAfresh; limit when
+// there is none.
+std::size_t AfreshFrom(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t offset,
+                       std::size_t limit) {
+  const std::size_t line = lines.LineOf(offset);
+  const std::size_t lineStart = lines.Start(line);
+  if (lineStart == offset) return std::min(offset, limit);
+  const std::size_t searched = std::min({lines.End(line), offset + kAfreshSearch, limit});
+  for (std::size_t at = offset; at < searched; ++at)
+    if (StartsAfresh(text, unit, lineStart, at)) return at;
+  return line + 1 < lines.Count() ? std::min(lines.Start(line + 1), limit) : limit;
+}
+
+// The checkpoints up to the index, walked to from the last one known: the
+// unit start at or before each block's boundary.
+const Place& PlaceAt(std::string_view text, const LineIndex& lines, ReadingUnit unit, std::size_t index) {
+  std::vector<Place>& points = PlacesOf(lines, unit);
+  if (points.empty()) points.push_back({});
+  if (points.size() > index) return points[index];
+  const Place known = points.back();
+  const std::size_t firstMissing = points.size();
+  const std::size_t missing = index + 1 - firstMissing;
+  const unsigned threads = missing < kPlaceBlocksForOneThread ? 1 : SideBySideThreads();
+  // Runs of blocks, each from the first place that starts afresh after the
+  // boundary before its first; a run whose blocks hold none joins the one
+  // before.
+  const std::size_t end = std::min(text.size(), index * kPlaceBlock + 1);
+  std::vector<Place> starts{known};
+  std::vector<std::size_t> firstBlocks{firstMissing};
+  const std::size_t share = (missing + threads - 1) / threads;
+  for (std::size_t block = firstMissing + share; block <= index; block += share) {
+    const std::size_t start = AfreshFrom(text, lines, unit, (block - 1) * kPlaceBlock + 1, end);
+    if (start >= end || start <= starts.back().at) continue;
+    starts.push_back({start, 0, 0, 0, false});
+    firstBlocks.push_back((start + kPlaceBlock - 1) / kPlaceBlock);
+  }
+  const std::size_t runs = starts.size();
+  std::vector<std::vector<Place>> found(runs);
+  std::vector<std::uint64_t> units(runs);
+  RunSideBySide(runs, [&](std::size_t run) {
+    const bool lastRun = run + 1 == runs;
+    units[run] = WalkBlocks(text, lines, unit, starts[run], firstBlocks[run],
+                            lastRun ? index : firstBlocks[run + 1] - 1, lastRun ? 0 : starts[run + 1].at, found[run]);
+  });
+  points.reserve(index + 1);
+  std::uint64_t before = known.before;
+  for (std::size_t run = 0; run < runs; ++run) {
+    for (Place point : found[run]) {
+      point.before += before;
+      points.push_back(point);
+    }
+    before += units[run];
   }
   return points[index];
 }
@@ -208,19 +296,8 @@ Place PlaceToWalkFrom(std::string_view text, const LineIndex& lines, ReadingUnit
   const std::vector<Place>& points = PlacesOf(lines, unit);
   if (points.size() > block && points[block].at >= lineStart) return points[block];
   if (offset - lineStart <= 2 * kPlaceBlock) return {lineStart, 0, 0, 0, false};
-  // Two ASCII characters never join, so a cluster starts at the second of
-  // them (inside a line, which holds no CR LF). A word unit starts at an
-  // ASCII character after an ASCII blank that starts a cluster: whatever
-  // unit holds the blank ends at the first character after it that is no
-  // blank, since no word holds a blank.
-  for (std::size_t at = offset; at > lineStart && offset - at < kAsciiPairLookBack; --at) {
-    if (!IsAsciiByte(text, at) || !IsAsciiByte(text, at - 1)) continue;
-    if (unit == ReadingUnit::Character) return {at, 0, 0, 0, false};
-    const bool blankBefore = IsBlankCode(static_cast<unsigned char>(text[at - 1]));
-    if (blankBefore && !IsBlankCode(static_cast<unsigned char>(text[at])) &&
-        (at - 1 == lineStart || IsAsciiByte(text, at - 2)))
-      return {at, 0, 0, 0, false};
-  }
+  for (std::size_t at = offset; at > lineStart && offset - at < kAsciiPairLookBack; --at)
+    if (StartsAfresh(text, unit, lineStart, at)) return {at, 0, 0, 0, false};
   const Place& point = PlaceAt(text, lines, unit, block);
   return point.at >= lineStart ? point : Place{lineStart, 0, 0, 0, false};
 }

@@ -226,6 +226,54 @@ TEST(Utf8ReadingUnitsTest, RandomDaysStepAndMoveAsTheirUnitsReadFromTheFront) {
   }
 }
 
+// A first count over more than 4 MB is shared among threads, each walking
+// from a line start: each checkpoint it keeps is the last unit start at or
+// before its block's boundary (one each 16 KB), with the units before it,
+// as read from the front; moves from anywhere, which walk on from those
+// checkpoints, land where the front reading says. The day has short lines,
+// then a line of over a megabyte, then short lines again, so a share's first
+// line start may lie far past where the share begins.
+TEST(Utf8ReadingUnitsTest, AFirstCountOfALongDaySharedAmongThreadsKeepsTheCheckpointsOfOneWalk) {
+  constexpr std::size_t kBlock = std::size_t{1} << 14;
+  std::mt19937 random(6);
+  std::string longLine = RandomDay(random, 1'300'000, true);
+  std::replace(longLine.begin(), longLine.end(), '\r', ' ');
+  const std::string text =
+      RandomDay(random, 2'000'000, false) + "\r\n" + longLine + "\r\n" + RandomDay(random, 1'500'000, true);
+  for (ReadingUnit unit : {ReadingUnit::Character, ReadingUnit::Word}) {
+    SCOPED_TRACE(unit == ReadingUnit::Character ? "characters" : "words");
+    LineIndex lines;
+    lines.Assign(text);
+    std::vector<std::size_t> places = StartsFromTheFront(text, lines, unit, true);
+    places.push_back(text.size());
+    const auto last = static_cast<std::int64_t>(places.size()) - 1;
+    std::int64_t moved = 0;
+    ASSERT_EQ(MoveByUnits(text, lines, unit, 0, std::numeric_limits<int>::max(), moved, TextEncoding::kUtf8),
+              text.size());
+    ASSERT_EQ(moved, last);
+
+    const auto& points = lines.Tally().utf8Points[unit == ReadingUnit::Character ? 0 : 1];
+    ASSERT_EQ(points.size(), (text.size() - 1) / kBlock + 1);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const auto after = std::upper_bound(places.begin(), places.end(), i * kBlock);
+      const auto expected = static_cast<std::size_t>(after - places.begin()) - 1;
+      ASSERT_EQ(points[i].at, places[expected]) << "checkpoint " << i;
+      ASSERT_EQ(points[i].before, expected) << "checkpoint " << i;
+    }
+    std::uniform_int_distribution<std::int64_t> pick(0, last);
+    for (int round = 0; round < 200; ++round) {
+      const std::int64_t from = pick(random);
+      for (const std::int64_t count : {std::int64_t{1}, std::int64_t{-1}, std::int64_t{300}, std::int64_t{-5000}}) {
+        const std::int64_t to = std::clamp<std::int64_t>(from + count, 0, last);
+        ASSERT_EQ(
+            MoveByUnits(text, lines, unit, places[static_cast<std::size_t>(from)], count, moved, TextEncoding::kUtf8),
+            places[static_cast<std::size_t>(to)])
+            << "from unit " << from << " by " << count;
+      }
+    }
+  }
+}
+
 TEST(Utf8ReadingUnitsTest, LongRunsComeInPiecesOfTheLongestWord) {
   // Runs of one letter, of blanks after a word, of kana and of one cluster's
   // marks, each against the pieces Ctrl+Right steps them by.
