@@ -187,16 +187,4 @@ void ClusterGlyphs::MeasurePieces(HDC dc, HFONT boxFont, std::u16string_view uni
   }
 }
 
-void ClusterGlyphs::Draw(HDC dc, int x, int y, UINT options, const RECT* clip, const std::vector<GlyphPiece>& pieces) {
-  for (const GlyphPiece& piece : pieces) {
-    if (piece.font == nullptr) {
-      ExtTextOutW(dc, x, y, options, clip, &piece.unit, 1, nullptr);
-    } else {
-      const SelectedObject selected(dc, piece.font);
-      ExtTextOutW(dc, x, y, options | ETO_GLYPH_INDEX, clip, reinterpret_cast<LPCWSTR>(&piece.glyph), 1, nullptr);
-    }
-    x += piece.advance;
-  }
-}
-
 }  // namespace win

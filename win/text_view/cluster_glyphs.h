@@ -40,8 +40,6 @@ class ClusterGlyphs {
   // The pieces of the units, measured with the DC (the box's font selected
   // in it); a character no font has is its missing glyph.
   void Pieces(HDC dc, HFONT boxFont, std::u16string_view units, std::vector<GlyphPiece>& pieces);
-  // Draws them from x, y.
-  static void Draw(HDC dc, int x, int y, UINT options, const RECT* clip, const std::vector<GlyphPiece>& pieces);
   // A new box font: the fallback fonts are made again for it.
   void Forget();
 

@@ -123,8 +123,8 @@ void TextPainter::PaintRow(HDC dc, trinoke::RowPosition row, int y, int right, s
     ExtTextOutW(dc, left + placed[from].x, y, ETO_CLIPPED, &clip, drawText_.data() + unit,
                 static_cast<UINT>(unitStarts_[to] - unit), drawWidths_.data() + unit);
     for (std::size_t i = 0; i < piecesAt_.size(); ++i)
-      if (piecesIndex_[i] >= from && piecesIndex_[i] < to)
-        ClusterGlyphs::Draw(dc, left + piecesAt_[i].x, y, ETO_CLIPPED, &clip, piecesAt_[i].pieces);
+      if (piecesIndex_[i] >= from && piecesIndex_[i] < to) glyphRow_.Add(left + piecesAt_[i].x, piecesAt_[i].pieces);
+    glyphRow_.Draw(dc, y, ETO_CLIPPED, &clip);
   };
   draw(0, first, textColor);
   if (first < last) {

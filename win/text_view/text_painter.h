@@ -7,6 +7,7 @@
 #include "core/wrapped_text.h"
 #include "win/base/win32.h"
 #include "win/text_view/cluster_glyphs.h"
+#include "win/text_view/glyph_row.h"
 #include "win/text_view/text_layout.h"
 
 namespace win {
@@ -45,6 +46,7 @@ class TextPainter {
   };
   std::vector<PiecesAt> piecesAt_;
   std::vector<std::size_t> piecesIndex_;  // the character each is
+  GlyphRow glyphRow_;
 };
 
 }  // namespace win
