@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/texts.h"
@@ -79,17 +80,26 @@ TEST(UnicodeDay, ItsBoxesCopyEveryCharacterAndAnswerInTheCodePage) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.encoding);
     EXPECT_EQ(TextOf(row.box), kDayInCodePage);
-    exe_test::ClickAt(exe_test::CentreOnScreen(row.box));
-    ASSERT_TRUE(program.FocusComesTo(row.box));
-    test_support::EmptyTheClipboard();
-    exe_test::PressKey('A', exe_test::kControl);
     // The selection's ends as EDIT answers them: places in the code page's
     // text.
-    const auto wholeDaySelected = [&] {
-      const auto selection = static_cast<DWORD>(SendMessageA(row.box, EM_GETSEL, 0, 0));
-      return LOWORD(selection) == 0 && HIWORD(selection) == kDayInCodePage.size();
+    const auto selection = [&] {
+      const auto ends = static_cast<DWORD>(SendMessageA(row.box, EM_GETSEL, 0, 0));
+      return std::pair<std::size_t, std::size_t>{LOWORD(ends), HIWORD(ends)};
     };
-    ASSERT_TRUE(WaitUntil(wholeDaySelected)) << "Ctrl+A selects the whole day";
+    ASSERT_EQ(selection(), std::make_pair(std::size_t{0}, std::size_t{0})) << "the caret starts at the start";
+    exe_test::ClickAt(exe_test::CentreOnScreen(row.box));
+    ASSERT_TRUE(program.FocusComesTo(row.box));
+    // The first box has the focus before the click: the click has been
+    // handled once the caret has left the start (the day's lines end above
+    // the middle of the box), and no key comes before it.
+    ASSERT_TRUE(WaitUntil([&] {
+      const auto [start, end] = selection();
+      return start == end && start != 0;
+    })) << "the click places the caret";
+    test_support::EmptyTheClipboard();
+    exe_test::PressKey('A', exe_test::kControl);
+    ASSERT_TRUE(WaitUntil([&] { return selection() == std::make_pair(std::size_t{0}, kDayInCodePage.size()); }))
+        << "Ctrl+A selects the whole day";
     const DWORD sequenceNumber = GetClipboardSequenceNumber();
     exe_test::PressKey('C', exe_test::kControl);
     ASSERT_TRUE(WaitUntil(test_support::ClipboardHoldsText))
