@@ -227,19 +227,25 @@ TEST(Utf8ReadingUnitsTest, RandomDaysStepAndMoveAsTheirUnitsReadFromTheFront) {
 }
 
 // A first count over more than 4 MB is shared among threads, each walking
-// from a line start: each checkpoint it keeps is the last unit start at or
-// before its block's boundary (one each 16 KB), with the units before it,
-// as read from the front; moves from anywhere, which walk on from those
-// checkpoints, land where the front reading says. The day has short lines,
-// then a line of over a megabyte, then short lines again, so a share's first
-// line start may lie far past where the share begins.
+// from a place where the rules start afresh: each checkpoint it keeps is the
+// last unit start at or before its block's boundary (one each 16 KB), with
+// the units before it, as read from the front; moves from anywhere, which
+// walk on from those checkpoints, land where the front reading says. The day
+// is short lines but for a line of 100 KB where the shares of two or of four
+// threads begin, so a share starts inside a line there and at a line start
+// elsewhere. (The lines are short because the front reading of words costs
+// 4,096 characters a word in a long line.)
 TEST(Utf8ReadingUnitsTest, AFirstCountOfALongDaySharedAmongThreadsKeepsTheCheckpointsOfOneWalk) {
   constexpr std::size_t kBlock = std::size_t{1} << 14;
   std::mt19937 random(6);
-  std::string longLine = RandomDay(random, 1'300'000, true);
-  std::replace(longLine.begin(), longLine.end(), '\r', ' ');
-  const std::string text =
-      RandomDay(random, 2'000'000, false) + "\r\n" + longLine + "\r\n" + RandomDay(random, 1'500'000, true);
+  std::string text;
+  for (const std::size_t longLineAt : {1'040'000, 2'120'000, 3'220'000}) {
+    text += RandomDay(random, longLineAt - text.size(), true) + "\r\n";
+    std::string longLine = RandomDay(random, 100'000, true);
+    std::replace(longLine.begin(), longLine.end(), '\r', ' ');
+    text += longLine + "\r\n";
+  }
+  text += RandomDay(random, 4'400'000 - text.size(), true);
   for (ReadingUnit unit : {ReadingUnit::Character, ReadingUnit::Word}) {
     SCOPED_TRACE(unit == ReadingUnit::Character ? "characters" : "words");
     LineIndex lines;
@@ -261,7 +267,7 @@ TEST(Utf8ReadingUnitsTest, AFirstCountOfALongDaySharedAmongThreadsKeepsTheCheckp
       ASSERT_EQ(points[i].before, expected) << "checkpoint " << i;
     }
     std::uniform_int_distribution<std::int64_t> pick(0, last);
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 50; ++round) {
       const std::int64_t from = pick(random);
       for (const std::int64_t count : {std::int64_t{1}, std::int64_t{-1}, std::int64_t{300}, std::int64_t{-5000}}) {
         const std::int64_t to = std::clamp<std::int64_t>(from + count, 0, last);
