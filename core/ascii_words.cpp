@@ -4,8 +4,10 @@ namespace trinoke {
 
 using ascii_word::Of;
 
+static_assert(Of(0) == 0, "the limit reads as a byte of no class");
+
 std::size_t AsciiTokenReader::RunEnd(std::size_t from, ascii_word::Classes classes) const {
-  while (from < limit_ && (Of(At(from)) & classes) != 0) ++from;
+  while ((Of(At(from)) & classes) != 0) ++from;
   return from;
 }
 
@@ -70,7 +72,7 @@ std::size_t AsciiTokenReader::WordEnd(std::size_t start) const {
   constexpr ascii_word::Classes kJoined = ascii_word::kLetter | ascii_word::kDigit | ascii_word::kConnector;
   ascii_word::Classes previous = Of(At(start));
   std::size_t i = start + 1;
-  while (i < limit_) {
+  for (;;) {
     const ascii_word::Classes next = Of(At(i));
     if ((next & kJoined) != 0) {
       previous = next;

@@ -78,9 +78,17 @@ class AsciiTokenReader {
 
   // The token that starts at `start` (a byte for which StartsToken holds).
   AsciiToken TokenAt(std::size_t start);
+  // Whether a token read so far came to the limit: read with a later limit,
+  // it might have read on.
+  bool ReachedLimit() const { return reachedLimit_; }
 
  private:
-  unsigned char At(std::size_t i) const { return i < limit_ ? static_cast<unsigned char>(text_[i]) : 0; }
+  // Past the limit the text reads as NUL, which belongs to no class.
+  unsigned char At(std::size_t i) const {
+    if (i < limit_) return static_cast<unsigned char>(text_[i]);
+    reachedLimit_ = true;
+    return 0;
+  }
   std::size_t RunEnd(std::size_t from, ascii_word::Classes classes) const;
   bool Follows(std::size_t at, std::string_view what) const;
   std::size_t AddressEnd(std::size_t start);  // 0 when no address starts there
@@ -91,6 +99,7 @@ class AsciiTokenReader {
   std::size_t limit_;
   std::size_t noSchemeBefore_ = 0;
   std::size_t noMailBefore_ = 0;
+  mutable bool reachedLimit_ = false;
 };
 
 }  // namespace trinoke

@@ -116,8 +116,13 @@ class WordReader {
       }
     }
     at_ = word.end;
+    if (word.end >= limit_) reachedLimit_ = true;
     return word;
   }
+
+  // Whether a word read so far came to the limit: read with a later limit,
+  // it might have read on.
+  bool ReachedLimit() const { return reachedLimit_ || tokens_.ReachedLimit(); }
 
   bool IsAscii(std::size_t at) const { return static_cast<unsigned char>(text_[at]) < 0x80; }
 
@@ -144,6 +149,7 @@ class WordReader {
   std::size_t limit_;
   TextEncoding encoding_;
   AsciiTokenReader tokens_;
+  bool reachedLimit_ = false;
 };
 
 // Where a run of '/' in a link ends, after `at`: Ctrl+arrows stop there.
@@ -247,8 +253,18 @@ std::size_t NextWordStart(std::string_view text, std::size_t boundary, std::size
   boundary = std::min(boundary, offset);
   const std::size_t at = CharacterStart(text, boundary, lineEnd, offset, encoding);
   if (at >= lineEnd) return lineEnd;
-  WordReader words(text, boundary, lineEnd, Advance(text, at, lineEnd, kLongestWord, encoding), encoding);
-  const Word word = words.Holding(at);
+  // The word is read no further than kLongestWord characters from at, a
+  // limit found by walking that many. As many bytes come no further: read
+  // up to them first, and up to the characters only when the reading came
+  // to the bytes' limit, so a step costs what it reads, not 4,096
+  // characters.
+  const std::size_t quickLimit = std::min(lineEnd, at + kLongestWord);
+  WordReader quick(text, boundary, lineEnd, quickLimit, encoding);
+  Word word = quick.Holding(at);
+  if (quick.ReachedLimit() && quickLimit < lineEnd) {
+    WordReader words(text, boundary, lineEnd, Advance(text, at, lineEnd, kLongestWord, encoding), encoding);
+    word = words.Holding(at);
+  }
   if (word.kind == CharacterKind::Blank) return word.end;
   for (std::size_t i = at + 1; i < word.end; ++i)
     if (IsLinkStop(text, word, i)) return i;
