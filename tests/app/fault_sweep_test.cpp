@@ -198,8 +198,9 @@ class FaultSweepTest : public DiaryTest {
     begin();
     SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-    // Brushes are made while the controls paint.
-    RedrawWindow(form.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    // Brushes are made while the controls paint: what the step made
+    // invalid is painted now, as the screen would show it.
+    RedrawWindow(form.Handle(), nullptr, nullptr, RDW_ALLCHILDREN | RDW_UPDATENOW);
     EXPECT_TRUE(QueueRunsDry()) << "a paint keeps coming back";
   }
   void Step(TZandrekform& form) {

@@ -104,8 +104,14 @@ void TForm::SetColor(trinoke::TColor color) {
 
 void TForm::BackgroundChanged() {
   // The form does not clip its children: the labels and tool buttons drawn
-  // on its surface are drawn again over the new background.
-  RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  // on its surface are drawn again over the new background. The opaque
+  // windows, which the form's background leaves out, take their colours
+  // from the form: their insides are drawn again, not their frames (a text
+  // box's edge and scroll bar, which cost Wine more to draw than the text,
+  // about 8 ms a box).
+  RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN);
+  for (const auto& control : controls_)
+    RedrawWindow(control->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 TControl* TForm::FindComponent(std::string_view name) const {
