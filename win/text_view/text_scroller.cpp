@@ -108,6 +108,12 @@ void TextScroller::UpdateScrollBar() {
   // Drawing the scroll bar is what a scroll step costs most, so it is set
   // only when it changes.
   if (maximum == shownMaximum_ && page == shownPage_ && at == shownPosition_) return;
+  // A bar whose text fits in a page is disabled and has no thumb: from one
+  // such text to another (an empty day and a short one) it looks the same,
+  // and is set without being drawn again. Under Wine each drawing of it
+  // costs a refresh milliseconds.
+  const auto fits = [](int rangeEnd, UINT rows) { return rangeEnd >= 0 && static_cast<UINT>(rangeEnd) < rows; };
+  const bool looksTheSame = fits(shownMaximum_, shownPage_) && fits(maximum, page);
   shownMaximum_ = maximum;
   shownPage_ = page;
   shownPosition_ = at;
@@ -118,7 +124,7 @@ void TextScroller::UpdateScrollBar() {
   info.nMax = maximum;
   info.nPage = page;
   info.nPos = at;
-  SetScrollInfo(surface_.Window(), SB_VERT, &info, TRUE);
+  SetScrollInfo(surface_.Window(), SB_VERT, &info, looksTheSame ? FALSE : TRUE);
 }
 
 void TextScroller::OnVerticalScroll(WPARAM request) {
