@@ -76,7 +76,8 @@ TEST_F(ResourceUseTest, ThousandsOfRefreshesLeaveNothingBehind) {
     test_support::SetTodayString("FormColor", i % 2 ? "$FF0000" : "$00FF00");
     test_support::SetTodayString("DataBColor", i % 2 ? "$FFFF00" : "$00FFFF");
     test_support::SetTodayString("TransparentTitle", i % 2 ? "1" : "0");
-    if (i % 2)
+    // Forward from the 5th to the 6th and back: both have their files.
+    if (i % 2 == 0)
       form.SpeedButton2Click();
     else
       form.SpeedButton1Click();
