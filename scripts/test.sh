@@ -12,31 +12,6 @@ cd "$root"
 
 jobs=$(nproc 2>/dev/null || echo 2)
 mkdir -p "$root/build"
-# The second platform: Debian 13 and its Wine 10, in a root made once from
-# this machine's Debian mirror and made again only when its recipe changed.
-# Making it waits on the network and the disk more than on the processors:
-# it goes on while the builds run.
-"$root/scripts/debian13-root.sh" "$root/build/debian13" &
-making_root=$!
-# The second compiler: the program built with clang, warnings as errors. No
-# test runs its build, so it is made at a low priority with what the other
-# builds and the tests leave of the processors; the run fails when it fails.
-{
-  "$root/scripts/configure-preset.sh" windows-clang &&
-    nice -n 10 cmake --build --preset windows-clang -j "$jobs"
-} >"$root/build/windows-clang.log" 2>&1 &
-clang_build=$!
-# A build that fails leaves none of them running behind it.
-trap wait EXIT
-"$root/scripts/configure-preset.sh" native
-cmake --build --preset native -j "$jobs"
-"$root/scripts/configure-preset.sh" sanitize
-cmake --build --preset sanitize -j "$jobs"
-"$root/scripts/configure-preset.sh" windows
-cmake --build --preset windows -j "$jobs"
-
-wait $making_root
-echo "scripts/test.sh: built in $SECONDS s on $jobs processors (the clang build goes on beside the tests)"
 
 # Fresh, private Wine prefixes for this run, each Wine on a screen of its own.
 export TRINOKE_ROOT="$root"
@@ -46,6 +21,7 @@ source "$root/scripts/wine-env.sh"
 stop() {
   "$root/scripts/debian13-run.sh" wineserver -k >/dev/null 2>&1 || true
   trinoke_stop_display
+  # A build that fails leaves none of the work beside it running behind it.
   wait
   echo "scripts/test.sh: $SECONDS s in all on $jobs processors"
 }
@@ -53,13 +29,38 @@ trap stop EXIT
 trinoke_start_display
 export TRINOKE_WINE10_DISPLAY=$DISPLAY
 trinoke_start_display
+# The prefixes are made while the builds run: making one waits on Wine's
+# services more than it uses the processors (about a minute, half idle, on
+# 2 processors). The second platform, Debian 13 and its Wine 10, runs in a
+# root made once from this machine's Debian mirror and made again only when
+# its recipe changed; making it waits on the network and the disk, and its
+# prefix is made once it is there.
 echo "Preparing fresh Wine prefixes in $WINEPREFIX and $TRINOKE_WINE10_PREFIX"
 trinoke_new_wineprefix &
-first=$!
-"$root/scripts/debian13-run.sh" bash -c 'source scripts/wine-env.sh && trinoke_new_wineprefix' &
-second=$!
-wait $first
-wait $second
+first_prefix=$!
+{
+  "$root/scripts/debian13-root.sh" "$root/build/debian13" &&
+    "$root/scripts/debian13-run.sh" bash -c 'source scripts/wine-env.sh && trinoke_new_wineprefix'
+} &
+second_platform=$!
+# The second compiler: the program built with clang, warnings as errors. No
+# test runs its build, so it is made at a low priority with what the other
+# builds and the tests leave of the processors; the run fails when it fails.
+{
+  "$root/scripts/configure-preset.sh" windows-clang &&
+    nice -n 10 cmake --build --preset windows-clang -j "$jobs"
+} >"$root/build/windows-clang.log" 2>&1 &
+clang_build=$!
+"$root/scripts/configure-preset.sh" native
+cmake --build --preset native -j "$jobs"
+"$root/scripts/configure-preset.sh" sanitize
+cmake --build --preset sanitize -j "$jobs"
+"$root/scripts/configure-preset.sh" windows
+cmake --build --preset windows -j "$jobs"
+
+wait $first_prefix
+wait $second_platform
+echo "scripts/test.sh: built in $SECONDS s on $jobs processors (the clang build goes on beside the tests)"
 
 # Every test of the Windows build labelled "wine" once more, under Wine 10.
 mkdir -p "$root/build/wine10"
