@@ -51,11 +51,16 @@ second_platform=$!
     nice -n 10 cmake --build --preset windows-clang -j "$jobs"
 } >"$root/build/windows-clang.log" 2>&1 &
 clang_build=$!
-"$root/scripts/configure-preset.sh" native
+# The three builds are configured side by side (each configuring is mostly
+# one process waiting on its checks), then built one after the other.
+configuring=()
+for preset in native sanitize windows; do
+  "$root/scripts/configure-preset.sh" "$preset" &
+  configuring+=($!)
+done
+for pid in "${configuring[@]}"; do wait "$pid"; done
 cmake --build --preset native -j "$jobs"
-"$root/scripts/configure-preset.sh" sanitize
 cmake --build --preset sanitize -j "$jobs"
-"$root/scripts/configure-preset.sh" windows
 cmake --build --preset windows -j "$jobs"
 
 wait $first_prefix
