@@ -109,9 +109,13 @@ void TForm::BackgroundChanged() {
   // from the form: their insides are drawn again, not their frames (a text
   // box's edge and scroll bar, which cost Wine more to draw than the text,
   // about 8 ms a box).
+  // (A window not made yet has nothing to draw: without one RedrawWindow
+  // would draw the desktop again.)
+  if (Handle() == nullptr) return;
   RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN);
   for (const auto& control : controls_)
-    RedrawWindow(control->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    if (control->Handle() != nullptr)
+      RedrawWindow(control->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 TControl* TForm::FindComponent(std::string_view name) const {
