@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,14 @@ class EventCounter final : public client::EventHandler {
   std::atomic<long> references_{1};
 };
 
+// Says which call of the system's client comes next: a call that never
+// returns (seen once under Wine 10 on a loaded machine) then names itself in
+// the output of the test that hangs.
+void Announce(const char* call) {
+  std::printf("[ client   ] %s\n", call);
+  std::fflush(stdout);
+}
+
 // The client, in a multi-threaded apartment as UI Automation clients are
 // meant to be; absent where the system has none that works across
 // processes.
@@ -101,6 +110,7 @@ class ClientTest : public testing::Test {
     ASSERT_TRUE(program_->FocusComesTo(main_->memo1));
 
     client::Element* element = nullptr;
+    Announce("ElementFromHandle");
     const HRESULT found = automation_->ElementFromHandle(main_->memo1, &element);
     if (FAILED(found) || element == nullptr)
       GTEST_SKIP() << "the system's UI Automation client finds no element across processes "
@@ -108,6 +118,7 @@ class ClientTest : public testing::Test {
                    << std::hex << static_cast<unsigned long>(found) << ")";
     memo1_ = Com<client::Element>::Adopt(element);
     VARIANT probe{};
+    Announce("GetCurrentPropertyValueEx");
     const HRESULT asked = memo1_->GetCurrentPropertyValueEx(uia::kNameProperty, FALSE, &probe);
     const bool named = SUCCEEDED(asked) && probe.vt == VT_BSTR;
     VariantClear(&probe);
@@ -118,7 +129,10 @@ class ClientTest : public testing::Test {
   }
 
   void TearDown() override {
-    if (automation_) automation_->RemoveAllEventHandlers();
+    if (automation_) {
+      Announce("RemoveAllEventHandlers");
+      automation_->RemoveAllEventHandlers();
+    }
     memo1_ = {};
     automation_ = {};
     if (SUCCEEDED(com_)) CoUninitialize();
@@ -205,6 +219,7 @@ TEST_F(ClientTest, ACaretMoveIsOneSelectionEventAndAStepIsOneTextEventPerBox) {
   const Com<client::Element> memo2 = ElementOf(main_->memo2);
   ASSERT_TRUE(memo2);
   for (const EVENTID event : {uia::kTextSelectionChangedEvent, uia::kTextChangedEvent}) {
+    Announce("AddAutomationEventHandler");
     ASSERT_EQ(automation_->AddAutomationEventHandler(event, memo1_.Get(), client::kTreeScopeElement, nullptr, &first),
               S_OK);
     ASSERT_EQ(automation_->AddAutomationEventHandler(event, memo2.Get(), client::kTreeScopeElement, nullptr, &second),
@@ -226,6 +241,7 @@ TEST_F(ClientTest, ACaretMoveIsOneSelectionEventAndAStepIsOneTextEventPerBox) {
   ASSERT_TRUE(WaitUntil([&] { return first.texts >= 2 && second.texts >= 2; })) << "no text events for a step back";
   EXPECT_EQ(first.texts, 2) << "one event a step";
   EXPECT_EQ(second.texts, 2) << "one event a step";
+  Announce("RemoveAllEventHandlers");
   automation_->RemoveAllEventHandlers();
   EXPECT_EQ(ProviderCalls(main_->memo1, true), 0) << "calls on another thread than the windows'";
 }
