@@ -140,6 +140,7 @@ class ClientTest : public testing::Test {
 
   Com<client::Element> ElementOf(HWND box) const {
     client::Element* element = nullptr;
+    Announce("ElementFromHandle");
     EXPECT_EQ(automation_->ElementFromHandle(box, &element), S_OK);
     return Com<client::Element>::Adopt(element);
   }
@@ -219,9 +220,10 @@ TEST_F(ClientTest, ACaretMoveIsOneSelectionEventAndAStepIsOneTextEventPerBox) {
   const Com<client::Element> memo2 = ElementOf(main_->memo2);
   ASSERT_TRUE(memo2);
   for (const EVENTID event : {uia::kTextSelectionChangedEvent, uia::kTextChangedEvent}) {
-    Announce("AddAutomationEventHandler");
+    Announce("AddAutomationEventHandler (the first box)");
     ASSERT_EQ(automation_->AddAutomationEventHandler(event, memo1_.Get(), client::kTreeScopeElement, nullptr, &first),
               S_OK);
+    Announce("AddAutomationEventHandler (the second box)");
     ASSERT_EQ(automation_->AddAutomationEventHandler(event, memo2.Get(), client::kTreeScopeElement, nullptr, &second),
               S_OK);
   }
