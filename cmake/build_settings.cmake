@@ -49,9 +49,14 @@ endif()
 # their sources compile about a third faster than at the release's -O2 and
 # -O3, which a test run on a small machine feels most. The code under test
 # is built as shipped, and the benchmarks keep the release's optimisation.
+# With debug information (RelWithDebInfo, the native preset) they keep its
+# line tables only (-g1: a failure's backtrace and stepping by line, not the
+# variables): GCC's full information of GoogleTest's macros took 70 % more
+# time to compile the core's tests (52 against 29 s for their largest unit).
 function(trinoke_quick_to_build target)
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT MSVC)
-    target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-O1>)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-O1>
+                                             $<$<CONFIG:RelWithDebInfo>:-g1>)
   endif()
 endfunction()
 
