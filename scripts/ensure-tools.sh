@@ -7,7 +7,21 @@
 # tests run. The package names are those of both Debian 12 and Debian 13.
 # Uses sudo only when not root. Says which packages it could not install,
 # and fails then.
+#
+# usage: ensure-tools.sh [--first | --rest]
+# With --first, only what the native builds and the screens need (and the
+# fonts and locale); with --rest, the Windows side: the cross compilers and
+# Wine, most of what a fresh machine downloads and unpacks. scripts/test.sh
+# installs the rest while the native builds compile. No argument: both.
 set -euo pipefail
+
+part=${1:-all}
+case $part in
+  --first) part=first ;;
+  --rest) part=rest ;;
+  all) ;;
+  *) echo "usage: $0 [--first | --rest]" >&2; exit 2 ;;
+esac
 
 need=()
 have_cmd() { command -v "$1" >/dev/null 2>&1; }
@@ -34,12 +48,7 @@ have_pkg libclang-rt-dev || need+=(libclang-rt-dev)
 have_cmd make || need+=(make)
 have_cmd python3 || need+=(python3)
 have_cmd git || need+=(git)
-have_cmd x86_64-w64-mingw32-g++-posix || need+=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64)
-have_cmd wine || need+=(wine)
-[ -x /usr/lib/wine/wine64 ] || have_cmd wine64 || need+=(wine64)
 have_cmd Xvfb || need+=(xvfb)
-have_pkg fonts-ipafont-gothic || need+=(fonts-ipafont-gothic)
-have_pkg fonts-wine || need+=(fonts-wine)
 [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
 have_pkg libbenchmark-dev || need+=(libbenchmark-dev)
 have_pkg locales || need+=(locales)
@@ -48,6 +57,20 @@ have_cmd debootstrap || need+=(debootstrap)
 have_cmd unshare || need+=(util-linux)
 have_pkg unicode-data || need+=(unicode-data)
 
+# The Windows side.
+rest=()
+have_cmd x86_64-w64-mingw32-g++-posix || rest+=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev binutils-mingw-w64-x86-64)
+have_cmd wine || rest+=(wine)
+[ -x /usr/lib/wine/wine64 ] || have_cmd wine64 || rest+=(wine64)
+have_pkg fonts-ipafont-gothic || rest+=(fonts-ipafont-gothic)
+have_pkg fonts-wine || rest+=(fonts-wine)
+
+case $part in
+  first) ;;
+  rest) need=("${rest[@]}") ;;
+  all) need+=("${rest[@]}") ;;
+esac
+
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 install_packages() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@" >/dev/null 2>&1
@@ -55,6 +78,11 @@ install_packages() {
 
 if [ ${#need[@]} -gt 0 ]; then
   echo "Installing: ${need[*]}"
+  # The Windows side comes after the first part, which read the package
+  # lists a minute before: it reads them again only when its install fails.
+  if [ "$part" = rest ] && install_packages "${need[@]}"; then
+    exit 0
+  fi
   as_root apt-get update -qq || echo "apt-get update failed: installing from the package lists at hand" >&2
   if ! install_packages "${need[@]}"; then
     # One at a time, to name the ones that cannot be had.
@@ -70,6 +98,8 @@ if [ ${#need[@]} -gt 0 ]; then
     fi
   fi
 fi
+
+[ "$part" = rest ] && exit 0
 
 if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
   echo "Generating the ja_JP.UTF-8 locale"

@@ -8,7 +8,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
-"$root/scripts/ensure-tools.sh"
+# What the native builds and the screens need now; the Windows side (the
+# cross compilers and Wine) is installed beside the native builds below.
+"$root/scripts/ensure-tools.sh" --first
 
 jobs=$(nproc 2>/dev/null || echo 2)
 mkdir -p "$root/build"
@@ -29,41 +31,50 @@ trap stop EXIT
 trinoke_start_display
 export TRINOKE_WINE10_DISPLAY=$DISPLAY
 trinoke_start_display
-# The prefixes are made while the builds run: making one waits on Wine's
-# services more than it uses the processors (about a minute, half idle, on
-# 2 processors). The second platform, Debian 13 and its Wine 10, runs in a
-# root made once from this machine's Debian mirror and made again only when
-# its recipe changed; making it waits on the network and the disk, and its
-# prefix is made once it is there.
+# The Windows side's tools, then the first Wine's fresh prefix and the
+# Windows build's configuring, run while the native builds compile: on a
+# machine without them, installing is mostly one processor unpacking (about
+# 2 minutes on 2 processors), and making a prefix waits on Wine's services
+# more than it uses the processors (about a minute, half idle). The second
+# platform, Debian 13 and its Wine 10, runs in a root made once from this
+# machine's Debian mirror and made again only when its recipe changed;
+# making it waits on the network and the disk, and its prefix is made once
+# it is there.
 echo "Preparing fresh Wine prefixes in $WINEPREFIX and $TRINOKE_WINE10_PREFIX"
-trinoke_new_wineprefix &
-first_prefix=$!
+{
+  "$root/scripts/ensure-tools.sh" --rest
+  trinoke_new_wineprefix &
+  first_prefix=$!
+  "$root/scripts/configure-preset.sh" windows
+  wait $first_prefix
+} &
+windows_side=$!
 {
   "$root/scripts/debian13-root.sh" "$root/build/debian13" &&
     "$root/scripts/debian13-run.sh" bash -c 'source scripts/wine-env.sh && trinoke_new_wineprefix'
 } &
 second_platform=$!
-# The second compiler: the program built with clang, warnings as errors. No
-# test runs its build, so it is made at a low priority with what the other
-# builds and the tests leave of the processors; the run fails when it fails.
-{
-  "$root/scripts/configure-preset.sh" windows-clang &&
-    nice -n 10 cmake --build --preset windows-clang -j "$jobs"
-} >"$root/build/windows-clang.log" 2>&1 &
-clang_build=$!
-# The three builds are configured side by side (each configuring is mostly
-# one process waiting on its checks), then built one after the other.
+# The two native builds are configured side by side (each configuring is
+# mostly one process waiting on its checks), then built one after the other.
 configuring=()
-for preset in native sanitize windows; do
+for preset in native sanitize; do
   "$root/scripts/configure-preset.sh" "$preset" &
   configuring+=($!)
 done
 for pid in "${configuring[@]}"; do wait "$pid"; done
 cmake --build --preset native -j "$jobs"
 cmake --build --preset sanitize -j "$jobs"
+wait $windows_side
+# The second compiler: the program built with clang, warnings as errors. No
+# test runs its build, so it is made at a low priority with what the other
+# build and the tests leave of the processors; the run fails when it fails.
+{
+  "$root/scripts/configure-preset.sh" windows-clang &&
+    nice -n 10 cmake --build --preset windows-clang -j "$jobs"
+} >"$root/build/windows-clang.log" 2>&1 &
+clang_build=$!
 cmake --build --preset windows -j "$jobs"
 
-wait $first_prefix
 wait $second_platform
 echo "scripts/test.sh: built in $SECONDS s on $jobs processors (the clang build goes on beside the tests)"
 
