@@ -58,4 +58,5 @@ as_root unshare --mount --propagation private bash -c '
   { tail -20 "$log" >&2; echo "could not install in the Debian 13 root: ${packages[*]} (log: $log)" >&2; exit 1; }
 echo "$recipe" | as_root tee "$fresh/.trinoke-recipe" >/dev/null
 as_root mv "$fresh" "$root"
-echo "Debian 13 root ready: $(as_root chroot "$root" wine --version 2>/dev/null)"
+# Wine needs the root's /proc: asked through the runner, which mounts it.
+echo "Debian 13 root ready: $(TRINOKE_DEBIAN13_ROOT=$root "$here/debian13-run.sh" wine --version 2>/dev/null)"
