@@ -23,7 +23,8 @@ case $part in
   *) echo "usage: $0 [--first | --rest]" >&2; exit 2 ;;
 esac
 
-need=()
+# The native builds, the style checks, the screens and the second root.
+first=()
 have_cmd() { command -v "$1" >/dev/null 2>&1; }
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 # A tool under its plain name or any version suffix (clang-format-19).
@@ -37,25 +38,25 @@ have_versioned_cmd() {
   return 1
 }
 
-have_cmd cmake || need+=(cmake)
-have_cmd ninja || need+=(ninja-build)
-have_cmd g++ || need+=(g++)
-have_cmd clang++ || need+=(clang)
-have_versioned_cmd clang-format || need+=(clang-format)
-have_versioned_cmd clang-tidy || need+=(clang-tidy)
+have_cmd cmake || first+=(cmake)
+have_cmd ninja || first+=(ninja-build)
+have_cmd g++ || first+=(g++)
+have_cmd clang++ || first+=(clang)
+have_versioned_cmd clang-format || first+=(clang-format)
+have_versioned_cmd clang-tidy || first+=(clang-tidy)
 # The sanitizers' and libFuzzer's runtime of the default clang.
-have_pkg libclang-rt-dev || need+=(libclang-rt-dev)
-have_cmd make || need+=(make)
-have_cmd python3 || need+=(python3)
-have_cmd git || need+=(git)
-have_cmd Xvfb || need+=(xvfb)
-[ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
-have_pkg libbenchmark-dev || need+=(libbenchmark-dev)
-have_pkg locales || need+=(locales)
+have_pkg libclang-rt-dev || first+=(libclang-rt-dev)
+have_cmd make || first+=(make)
+have_cmd python3 || first+=(python3)
+have_cmd git || first+=(git)
+have_cmd Xvfb || first+=(xvfb)
+[ -f /usr/src/googletest/CMakeLists.txt ] || first+=(googletest)
+have_pkg libbenchmark-dev || first+=(libbenchmark-dev)
+have_pkg locales || first+=(locales)
 # The second Wine's Debian 13 root (scripts/debian13-root.sh).
-have_cmd debootstrap || need+=(debootstrap)
-have_cmd unshare || need+=(util-linux)
-have_pkg unicode-data || need+=(unicode-data)
+have_cmd debootstrap || first+=(debootstrap)
+have_cmd unshare || first+=(util-linux)
+have_pkg unicode-data || first+=(unicode-data)
 
 # The Windows side.
 rest=()
@@ -66,9 +67,9 @@ have_pkg fonts-ipafont-gothic || rest+=(fonts-ipafont-gothic)
 have_pkg fonts-wine || rest+=(fonts-wine)
 
 case $part in
-  first) ;;
+  first) need=("${first[@]}") ;;
   rest) need=("${rest[@]}") ;;
-  all) need+=("${rest[@]}") ;;
+  all) need=("${first[@]}" "${rest[@]}") ;;
 esac
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
