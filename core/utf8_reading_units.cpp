@@ -9,6 +9,8 @@
 #include "core/text_navigation.h"
 #include "core/text_wrap.h"
 #include "core/utf8_characters.h"
+#include "core/utf8_plain_characters.h"
+#include "core/utf8_plain_words.h"
 
 namespace trinoke {
 namespace {
@@ -80,6 +82,23 @@ class UnitWalker {
       return;
     }
     at_ = unit_ == ReadingUnit::Character ? at_ + ClusterLength(text_, at_, lineEnd_) : WordStep();
+  }
+
+  // A walk on to the last unit of the plain stretch here before limit
+  // (core/utf8_plain_characters.h, core/utf8_plain_words.h); the units it
+  // passed. A counting walk skips most of a day this way.
+  std::uint64_t SkipPlain(std::size_t limit) {
+    if (at_ >= lineEnd_) return 0;
+    limit = std::min(limit, lineEnd_);
+    if (unit_ == ReadingUnit::Character) {
+      const PlainCharacters run = SkipPlainCharacters(text_, at_, limit);
+      at_ = run.last;
+      return run.before;
+    }
+    if (word_.end > at_) return 0;  // inside an ASCII word, which the rules read
+    const PlainWords run = SkipPlainWords(text_, at_, limit);
+    at_ = run.last;
+    return run.before;
   }
 
  private:
@@ -212,6 +231,7 @@ std::uint64_t WalkBlocks(std::string_view text, const LineIndex& lines, ReadingU
   for (std::size_t block = firstBlock; block <= lastBlock; ++block) {
     const std::size_t boundary = block * kPlaceBlock;
     while (!walk.AtEnd() && walk.At() <= boundary) {
+      before += walk.SkipPlain(boundary + 1);
       last = walk.Here(before);
       walk.Step();
       ++before;
@@ -221,6 +241,7 @@ std::uint64_t WalkBlocks(std::string_view text, const LineIndex& lines, ReadingU
   // The unit found last starts at or before the last boundary: the count
   // goes on from the walk's place, after it.
   while (!walk.AtEnd() && walk.At() < stop) {
+    before += walk.SkipPlain(stop);
     walk.Step();
     ++before;
   }
@@ -319,6 +340,7 @@ std::uint64_t UnitsBeforePlace(std::string_view text, const LineIndex& lines, Re
   UnitWalker walk(text, lines, unit, point);
   std::uint64_t units = point.before;
   while (!walk.AtEnd() && walk.At() < at) {
+    units += walk.SkipPlain(at);
     walk.Step();
     ++units;
   }

@@ -1,0 +1,177 @@
+#include "core/utf8_plain_characters.h"
+
+#include <array>
+#include <bit>
+#include <cstring>
+
+#include "core/processor_features.h"
+#include "core/utf8_plain_code_points.h"
+
+namespace trinoke {
+namespace {
+
+// One bit a code point of the Basic Multilingual Plane: whether it is plain
+// (IsPlainCodePoint). Code points beyond it are left to the rules.
+class PlainCodePoints {
+ public:
+  PlainCodePoints() {
+    for (char32_t code = 0; code < 0x10000; ++code)
+      if (IsPlainCodePoint(code)) bits_[code / 64] |= std::uint64_t{1} << (code % 64);
+  }
+  bool Holds(char32_t code) const { return (bits_[code / 64] >> (code % 64) & 1) != 0; }
+
+ private:
+  std::array<std::uint64_t, 0x10000 / 64> bits_{};
+};
+
+const PlainCodePoints& PlainTable() {
+  static const PlainCodePoints plain;
+  return plain;
+}
+
+// Whether eight bytes are all ASCII and none a CR or an LF.
+bool EightPlainAscii(const char* bytes) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kTops = 0x8080808080808080;
+  const auto hasZero = [](std::uint64_t value) { return (value - kOnes) & ~value & kTops; };
+  return (word & kTops) == 0 && hasZero(word ^ (kOnes * '\r')) == 0 && hasZero(word ^ (kOnes * '\n')) == 0;
+}
+
+// The stretch a code point at a time from next, which follows run.last
+// when read: until limit, or false at the first code point that is not
+// plain.
+bool ScalarStretch(const char* bytes, std::size_t& next, std::size_t limit, const PlainCodePoints& plain,
+                   PlainCharacters& run, bool& read) {
+  while (next < limit) {
+    if (static_cast<unsigned char>(bytes[next]) < 0x80 && limit - next >= 8 && EightPlainAscii(bytes + next)) {
+      // Eight code points; the last of them becomes the stretch's last.
+      run.before += read ? 8 : 7;
+      run.last = next + 7;
+      next += 8;
+      read = true;
+      continue;
+    }
+    const ShortCodePoint code = ShortCodePointAt(reinterpret_cast<const unsigned char*>(bytes), next, limit);
+    if (code.length == 0 || !plain.Holds(code.value)) return false;
+    if (read) ++run.before;
+    run.last = next;
+    next += code.length;
+    read = true;
+  }
+  return true;
+}
+
+#ifdef TRINOKE_SSE2
+constexpr std::size_t kStretchWindow = 64;
+
+// One bit a byte of 64: ASCII other than CR and LF, continuation bytes, the
+// leads of two-byte sequences (C2 to DF) and of three-byte ones that need
+// no narrower second byte (E1 to EF but ED).
+struct StretchBits {
+  std::uint64_t ascii = 0;
+  std::uint64_t continuation = 0;
+  std::uint64_t lead2 = 0;
+  std::uint64_t lead3 = 0;
+};
+
+StretchBits StretchBitsOf(const char* bytes) {
+  // As signed bytes: ASCII 0 to 127, continuations -128 to -65, C2 to DF
+  // -62 to -33, E1 to EF -31 to -17 (ED -19).
+  const auto below = [](__m128i value, int bound) {
+    return _mm_cmplt_epi8(value, _mm_set1_epi8(static_cast<char>(bound)));
+  };
+  const auto above = [](__m128i value, int bound) {
+    return _mm_cmpgt_epi8(value, _mm_set1_epi8(static_cast<char>(bound)));
+  };
+  const auto bitsOf = [](__m128i mask, std::size_t part) {
+    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(mask))) << (16 * part);
+  };
+  StretchBits bits;
+  for (std::size_t part = 0; part < 4; ++part) {
+    const __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+    const __m128i lineBreak =
+        _mm_or_si128(_mm_cmpeq_epi8(value, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(value, _mm_set1_epi8('\n')));
+    bits.ascii |= bitsOf(_mm_andnot_si128(lineBreak, above(value, -1)), part);
+    bits.continuation |= bitsOf(below(value, -64), part);
+    bits.lead2 |= bitsOf(_mm_and_si128(above(value, -63), below(value, -32)), part);
+    const __m128i lead3 = _mm_and_si128(above(value, -32), below(value, -16));
+    bits.lead3 |= bitsOf(_mm_andnot_si128(_mm_cmpeq_epi8(value, _mm_set1_epi8(static_cast<char>(0xed))), lead3), part);
+  }
+  return bits;
+}
+
+std::uint64_t BitsBelow(std::size_t bit) { return bit >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bit) - 1; }
+
+// The stretch over windows of 64 bytes from next (which follows run.last
+// when read), each cut at limit, while the text holds 64 bytes from there
+// (a line ends before its CR LF, so most lines are read whole this way):
+// false when it met the end of the stretch, true when the text's last
+// bytes are left.
+bool WindowStretch(std::string_view text, std::size_t& next, std::size_t limit, const PlainCodePoints& plain,
+                   PlainCharacters& run, bool& read) {
+  while (next < limit && text.size() - next >= kStretchWindow) {
+    const std::size_t width = std::min(kStretchWindow, limit - next);
+    const StretchBits bits = StretchBitsOf(text.data() + next);
+    const std::uint64_t starts = bits.ascii | bits.lead2 | bits.lead3;
+    const std::uint64_t expected = bits.lead2 << 1 | bits.lead3 << 1 | bits.lead3 << 2;
+    // The first byte that is none of those, or a continuation where none
+    // belongs or none where one does: the code point it breaks ends the
+    // stretch.
+    const std::uint64_t broken = (~(starts | bits.continuation) | (bits.continuation ^ expected)) & BitsBelow(width);
+    std::size_t end = width;
+    bool stops = width < kStretchWindow;
+    if (broken != 0) {
+      stops = true;
+      const auto first = static_cast<std::size_t>(std::countr_zero(broken));
+      end = first;
+      if (expected >> first & 1) end = static_cast<std::size_t>(63 - std::countl_zero(starts & BitsBelow(first)));
+    }
+    // A sequence the window's width cuts is read in the next window, or at
+    // limit ends the stretch.
+    std::uint64_t cut = (bits.lead2 | bits.lead3) & std::uint64_t{1} << (width - 1);
+    if (width >= 2) cut |= bits.lead3 & std::uint64_t{1} << (width - 2);
+    if (cut != 0) end = std::min(end, static_cast<std::size_t>(std::countr_zero(cut)));
+    for (std::uint64_t leads = (bits.lead2 | bits.lead3) & BitsBelow(end); leads != 0; leads &= leads - 1) {
+      const auto at = static_cast<std::size_t>(std::countr_zero(leads));
+      const auto* lead = reinterpret_cast<const unsigned char*>(text.data() + next + at);
+      const char32_t code = (bits.lead3 >> at & 1) != 0
+                                ? static_cast<char32_t>(lead[0] & 0x0f) << 12 |
+                                      static_cast<char32_t>(lead[1] & 0x3f) << 6 | (lead[2] & 0x3f)
+                                : static_cast<char32_t>(lead[0] & 0x1f) << 6 | (lead[1] & 0x3f);
+      if (!plain.Holds(code)) {
+        end = at;
+        stops = true;
+        break;
+      }
+    }
+    const std::uint64_t taken = starts & BitsBelow(end);
+    if (taken != 0) {
+      const auto count = static_cast<std::uint64_t>(std::popcount(taken));
+      run.before += read ? count : count - 1;
+      run.last = next + static_cast<std::size_t>(63 - std::countl_zero(taken));
+      read = true;
+    }
+    next += end;
+    if (stops) return false;
+  }
+  return true;
+}
+#endif
+
+}  // namespace
+
+PlainCharacters SkipPlainCharacters(std::string_view text, std::size_t at, std::size_t limit) {
+  const PlainCodePoints& plain = PlainTable();
+  PlainCharacters run{at, 0};
+  std::size_t next = at;  // the code point after run.last, when one was read
+  bool read = false;
+#ifdef TRINOKE_SSE2
+  if (!WindowStretch(text, next, limit, plain, run, read)) return run;
+#endif
+  ScalarStretch(text.data(), next, limit, plain, run, read);
+  return run;
+}
+
+}  // namespace trinoke
