@@ -1,5 +1,6 @@
 #include "core/utf8_plain_words.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/text_navigation.h"
@@ -39,6 +40,25 @@ const PlainWordCodes& PlainWordTable() {
   return codes;
 }
 
+// A word of ASCII letters, digits and '_' is read here when it is no
+// longer than this, far from a piece of kLongestWord characters and from
+// the 16 KB cells of long ASCII words.
+constexpr std::size_t kShortAsciiWord = 256;
+
+bool IsAsciiWordByte(unsigned char byte) {
+  return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') || byte == '_';
+}
+
+// The end of the short ASCII word at `at` when a blank or a tab follows it
+// before limit; `at` when there is none.
+std::size_t ShortAsciiWordEnd(const unsigned char* bytes, std::size_t at, std::size_t limit) {
+  std::size_t end = at;
+  const std::size_t most = std::min(limit, at + kShortAsciiWord);
+  while (end < most && IsAsciiWordByte(bytes[end])) ++end;
+  if (end == at || end >= limit || (bytes[end] != ' ' && bytes[end] != '\t')) return at;
+  return end;
+}
+
 }  // namespace
 
 PlainWords SkipPlainWords(std::string_view text, std::size_t at, std::size_t limit) {
@@ -58,10 +78,22 @@ PlainWords SkipPlainWords(std::string_view text, std::size_t at, std::size_t lim
     const std::uint8_t entry = table.Of(code.value);
     if ((entry & kPlainCode) == 0) break;
     if ((entry & kRulesReadOn) != 0) {
-      // A unit of another kind starts here, which the rules read.
+      // A unit of another kind starts here. A short word of ASCII letters,
+      // digits and '_' before a blank is a token of those alone (a link, an
+      // address, a number with its marks or a word with an apostrophe needs
+      // a mark in it): a unit of its own, and its blanks after it. Any
+      // other the rules read.
       if (inUnit) ++run.before;
       run.last = next;
-      break;
+      const std::size_t wordEnd = ShortAsciiWordEnd(bytes, next, limit);
+      if (wordEnd == next) break;
+      inUnit = true;
+      head = CharacterKind::AsciiWord;
+      headLength = wordEnd - next;
+      inBlanks = false;
+      blanks = 0;
+      next = wordEnd;
+      continue;
     }
     const auto kind = static_cast<CharacterKind>(entry & kKindBits);
     bool goesOn = false;

@@ -4,6 +4,8 @@
 #include <limits>
 #include <utility>
 
+#include "core/utf8_plain_code_points.h"
+
 namespace trinoke {
 namespace {
 
@@ -28,6 +30,29 @@ bool FitsOneRow(std::string_view text, std::size_t start, std::size_t end, int m
     i += length;
   }
   return true;
+}
+
+// The same for a UTF-8 line of plain code points (core/utf8_plain_code_points.h),
+// each a grapheme cluster of its own, with the widths the UTF-8 layout gives
+// them: a line whose widths add up to no more than the box is one row of
+// it. A line with anything else in it is laid out.
+bool FitsOneRowUtf8(std::string_view text, std::size_t start, std::size_t end, int maxWidth, CharacterWidths& widths) {
+  const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+  int x = 0;
+  for (std::size_t i = start; i < end;) {
+    const ShortCodePoint code = ShortCodePointAt(bytes, i, end);
+    if (code.length == 0 || !IsPlainCodePoint(code.value)) return false;
+    x += code.length == 1 ? widths.Advance(bytes[i], x) : widths.CodePointWidth(code.value);
+    if (x > maxWidth) return false;
+    i += code.length;
+  }
+  return true;
+}
+
+bool FitsOneRow(std::string_view text, std::size_t start, std::size_t end, int maxWidth, CharacterWidths& widths,
+                TextEncoding encoding) {
+  return encoding == TextEncoding::kShiftJis ? FitsOneRow(text, start, end, maxWidth, widths)
+                                             : FitsOneRowUtf8(text, start, end, maxWidth, widths);
 }
 
 }  // namespace
@@ -125,8 +150,8 @@ const WrappedText::LineRows* WrappedText::LayOut(std::size_t line, std::size_t r
   const std::size_t end = lines_.End(line);
   // A line that fits one row is never in rows_: it is known before looking
   // (a line of more bytes than the box has pixels is not tried).
-  if (widths_ != nullptr && encoding_ == TextEncoding::kShiftJis && !exact_[line] &&
-      end - start <= static_cast<std::size_t>(wrapWidth_) && FitsOneRow(text_, start, end, wrapWidth_, *widths_)) {
+  if (widths_ != nullptr && !exact_[line] && end - start <= static_cast<std::size_t>(wrapWidth_) &&
+      FitsOneRow(text_, start, end, wrapWidth_, *widths_, encoding_)) {
     exact_[line] = true;
     SetCount(line, 1);
     return nullptr;

@@ -31,8 +31,8 @@ struct FlatRow {
   std::size_t end;
 };
 
-std::vector<FlatRow> FlatLayout(const std::string& text) {
-  CharacterWidths widths(MeasureHalfWidthAsciiFont, 24);
+std::vector<FlatRow> FlatLayout(const std::string& text, CharacterWidths& widths,
+                                TextEncoding encoding = TextEncoding::kShiftJis) {
   LineIndex lines;
   lines.Assign(text);
   std::vector<FlatRow> rows;
@@ -40,12 +40,17 @@ std::vector<FlatRow> FlatLayout(const std::string& text) {
     std::size_t from = lines.Start(line);
     std::size_t row = 0;
     do {
-      const std::size_t end = DisplayLineEnd(text, from, lines.End(line), kWrapWidth, widths);
+      const std::size_t end = DisplayLineEnd(text, from, lines.End(line), kWrapWidth, widths, encoding);
       rows.push_back({{line, row++}, from, end});
       from = end;
     } while (from < lines.End(line));
   }
   return rows;
+}
+
+std::vector<FlatRow> FlatLayout(const std::string& text) {
+  CharacterWidths widths(MeasureHalfWidthAsciiFont, 24);
+  return FlatLayout(text, widths);
 }
 
 class WrappedTextTest : public testing::Test {
@@ -178,6 +183,73 @@ TEST_F(WrappedTextTest, AgreesWithTheFlatLayoutHoweverItIsAsked) {
       ASSERT_EQ(wrapped_.RowEnd(flat[i].position), flat[i].end) << "row " << i;
     }
     EXPECT_EQ(wrapped_.ExactRows(), flat.size());
+  }
+}
+
+// UTF-8 lines of every width, some of plain characters alone that fit the
+// box (one row each, known without looking for a break), some just too
+// wide, some with marks, emoji, tabs or broken bytes: every row where the
+// flat layout cuts it, whether the whole text is counted first or a row at
+// a time. Each character of the Basic Multilingual Plane has a width of its
+// own, so the sums come out near the box's width.
+TEST_F(WrappedTextTest, Utf8LinesHaveTheRowsOfTheFlatLayout) {
+  const std::vector<std::string> pieces = {"a",
+                                           "bc",
+                                           " ",
+                                           "\t",
+                                           "\xe3\x81\x8b",
+                                           "\xe4\xbb\x8a\xe6\x97\xa5",
+                                           "\xc3\xa9",
+                                           "\xef\xbd\xb1",
+                                           "\xe3\x80\x82",
+                                           "\xe3\x82\x99",
+                                           "\xf0\x9f\x91\x8d",
+                                           "\n",
+                                           "\xff",
+                                           "W"};
+  std::mt19937 random(8);
+  // First a line whose code points' widths add up to the box's (か is 6
+  // pixels wide, the box 30) while its last cluster, か and the mark, is
+  // wider: two rows.
+  std::string text = "\xe3\x81\x8b\xe3\x81\x8b\xe3\x81\x8b\xe3\x81\x8b\xe3\x81\x8b\xe3\x82\x99";
+  for (std::size_t line = 0; line < 400; ++line) {
+    text += "\r\n";
+    const std::size_t length = random() % 10 == 0 ? random() % 60 : random() % 6;
+    // Most lines of the characters a line that fits may hold.
+    const std::size_t kinds = random() % 3 == 0 ? pieces.size() : 9;
+    for (std::size_t i = 0; i < length; ++i) text += pieces[random() % kinds];
+  }
+  CharacterWidths widths(MeasureHalfWidthAsciiFont, 24);
+  // The voiced sound mark takes no room of its own but widens the kana it
+  // joins, as a font may draw the pair: a cluster is wider than its code
+  // points' widths added up.
+  widths.SetUnicodeMeasure([](std::u16string_view units, std::span<int> extents) {
+    int x = 0;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+      const bool joined = i > 0 && units[i - 1] >= 0x3041 && units[i - 1] <= 0x3096;
+      extents[i] = x += units[i] == 0x3099 ? (joined ? 9 : 0) : 3 + units[i] % 8;
+    }
+  });
+  const std::vector<FlatRow> flat = FlatLayout(text, widths, TextEncoding::kUtf8);
+  for (const bool countedFirst : {true, false}) {
+    SCOPED_TRACE(countedFirst ? "the whole text counted first" : "a row at a time");
+    WrappedText wrapped;
+    wrapped.SetText(text, TextEncoding::kUtf8);
+    wrapped.SetLayout(&widths, kWrapWidth, kAverageWidth);
+    if (countedFirst) {
+      std::ptrdiff_t moved = 0;
+      EXPECT_EQ(wrapped.Move(wrapped.First(), std::numeric_limits<std::ptrdiff_t>::max(), &moved),
+                flat.back().position);
+      EXPECT_EQ(static_cast<std::size_t>(moved) + 1, flat.size());
+    }
+    RowPosition position = wrapped.First();
+    for (std::size_t i = 0; i < flat.size(); ++i) {
+      ASSERT_EQ(position, flat[i].position) << "row " << i;
+      ASSERT_EQ(wrapped.RowStart(position), flat[i].start) << "row " << i;
+      ASSERT_EQ(wrapped.RowEnd(position), flat[i].end) << "row " << i;
+      position = wrapped.Move(position, 1);
+    }
+    EXPECT_EQ(wrapped.ExactRows(), flat.size());
   }
 }
 
