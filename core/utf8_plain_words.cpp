@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "core/text_navigation.h"
 #include "core/utf8_plain_code_points.h"
@@ -59,20 +60,75 @@ std::size_t ShortAsciiWordEnd(const unsigned char* bytes, std::size_t at, std::s
   return end;
 }
 
+// The end of the run of ' ' from at, before limit, eight bytes at a time:
+// a line of blanks hung after a word is read at the speed of the memory.
+std::size_t SpaceRunEnd(const unsigned char* bytes, std::size_t at, std::size_t limit) {
+  constexpr std::uint64_t kSpaces = 0x2020202020202020;
+  while (limit - at >= sizeof kSpaces) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, bytes + at, sizeof eight);
+    if (eight != kSpaces) break;
+    at += sizeof eight;
+  }
+  while (at < limit && bytes[at] == ' ') ++at;
+  return at;
+}
+
+// The unit at a stretch's last start, as the walk reads on: its first run's
+// kind and length, and the blanks after it.
+struct OpenUnit {
+  bool open = false;
+  CharacterKind head = CharacterKind::Blank;
+  std::size_t headLength = 0;
+  bool inBlanks = false;
+  std::size_t blanks = 0;
+
+  void Start(CharacterKind kind, std::size_t length) { *this = {true, kind, length, false, 0}; }
+};
+
+// A run of count blanks from `from`: the open unit takes as many as it has
+// room for (after its head, or in it when its head is blanks), and the rest
+// are units of up to kLongestWord blanks each, as the walk takes them one
+// at a time.
+void TakeBlanks(std::size_t from, std::size_t count, OpenUnit& unit, PlainWords& run) {
+  std::size_t room = 0;
+  if (unit.open)
+    room = kLongestWord - (unit.inBlanks ? unit.blanks : unit.head == CharacterKind::Blank ? unit.headLength : 0);
+  if (count <= room) {
+    if (unit.head == CharacterKind::Blank && !unit.inBlanks) {
+      unit.headLength += count;
+    } else {
+      unit.inBlanks = true;
+      unit.blanks += count;
+    }
+    return;
+  }
+  const std::size_t rest = count - room;
+  const std::size_t units = (rest + kLongestWord - 1) / kLongestWord;
+  run.before += unit.open ? units : units - 1;
+  run.last = from + room + (units - 1) * kLongestWord;
+  unit.Start(CharacterKind::Blank, rest - (units - 1) * kLongestWord);
+}
+
 }  // namespace
 
 PlainWords SkipPlainWords(std::string_view text, std::size_t at, std::size_t limit) {
   const PlainWordCodes& table = PlainWordTable();
   const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
   PlainWords run{at, 0};
-  // The unit at run.last: its first run's kind and length, and the blanks
-  // after it.
-  bool inUnit = false;
-  auto head = CharacterKind::Blank;
-  std::size_t headLength = 0;
-  bool inBlanks = false;
-  std::size_t blanks = 0;
+  OpenUnit unit;
+  const auto startUnit = [&](std::size_t where, CharacterKind kind, std::size_t length) {
+    if (unit.open) ++run.before;
+    run.last = where;
+    unit.Start(kind, length);
+  };
   for (std::size_t next = at; next < limit;) {
+    if (bytes[next] == ' ' && limit - next > 1 && bytes[next + 1] == ' ') {
+      const std::size_t end = SpaceRunEnd(bytes, next, limit);
+      TakeBlanks(next, end - next, unit, run);
+      next = end;
+      continue;
+    }
     const ShortCodePoint code = ShortCodePointAt(bytes, next, limit);
     if (code.length == 0) break;
     const std::uint8_t entry = table.Of(code.value);
@@ -83,42 +139,20 @@ PlainWords SkipPlainWords(std::string_view text, std::size_t at, std::size_t lim
       // address, a number with its marks or a word with an apostrophe needs
       // a mark in it): a unit of its own, and its blanks after it. Any
       // other the rules read.
-      if (inUnit) ++run.before;
-      run.last = next;
       const std::size_t wordEnd = ShortAsciiWordEnd(bytes, next, limit);
+      startUnit(next, CharacterKind::AsciiWord, wordEnd - next);
       if (wordEnd == next) break;
-      inUnit = true;
-      head = CharacterKind::AsciiWord;
-      headLength = wordEnd - next;
-      inBlanks = false;
-      blanks = 0;
       next = wordEnd;
       continue;
     }
     const auto kind = static_cast<CharacterKind>(entry & kKindBits);
-    bool goesOn = false;
-    if (!inUnit) {
-      goesOn = false;
-    } else if (inBlanks) {
-      goesOn = kind == CharacterKind::Blank && blanks < kLongestWord;
-    } else if (head == CharacterKind::Blank) {
-      goesOn = kind == CharacterKind::Blank && headLength < kLongestWord;
-    } else if (kind == CharacterKind::Blank) {
-      goesOn = true;
-      inBlanks = true;
+    if (kind == CharacterKind::Blank && unit.open) {
+      TakeBlanks(next, 1, unit, run);
+    } else if (unit.open && !unit.inBlanks && unit.head != CharacterKind::Punctuation && kind == unit.head &&
+               unit.headLength < kLongestWord) {
+      ++unit.headLength;
     } else {
-      goesOn = head != CharacterKind::Punctuation && kind == head && headLength < kLongestWord;
-    }
-    if (goesOn) {
-      ++(inBlanks ? blanks : headLength);
-    } else {
-      if (inUnit) ++run.before;
-      run.last = next;
-      inUnit = true;
-      head = kind;
-      headLength = 1;
-      inBlanks = false;
-      blanks = 0;
+      startUnit(next, kind, 1);
     }
     next += code.length;
   }

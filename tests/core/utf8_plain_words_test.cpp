@@ -73,6 +73,10 @@ TEST(Utf8PlainWordsTest, StretchesStepAsCtrlRightDoes) {
       {"a run longer than a word comes in pieces", Repeated(kana, 2 * kLongestWord + 5) + kanji, 3},
       {"blanks longer than a word after a word", kanji + std::string(kLongestWord + 3, ' ') + kana, 2},
       {"blanks longer than a word at the start", std::string(2 * kLongestWord + 1, ' ') + kana, 3},
+      {"a line of blanks hung after a word", "walk" + std::string(3 * kLongestWord + 7, ' ') + kana, 4},
+      {"as many blanks as a word holds", kanji + std::string(kLongestWord, ' ') + kana, 1},
+      {"and no more in the line", kanji + std::string(kLongestWord, ' '), 0},
+      {"and after a word of another kind's blanks", kana + wideBlank + std::string(kLongestWord, ' ') + kana, 2},
   };
   for (const WordsCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -128,6 +132,8 @@ TEST(Utf8PlainWordsTest, RandomLinesFromEveryWordAndToEveryLimit) {
       const int roll = percent(random);
       if (roll == 0)  // a run of one kind longer than a word
         line += Repeated(kPieces[piece(random) % 6], kLongestWord + 1 + static_cast<std::size_t>(percent(random)));
+      else if (roll == 1)  // blanks, about as many as a word may hold
+        line += std::string(kLongestWord / 2 + 40 * static_cast<std::size_t>(percent(random)), ' ');
       else if (roll < 70)  // mostly what a stretch passes
         line += kPieces[piece(random) % 14];
       else
