@@ -1,13 +1,48 @@
 #include "core/ascii_words.h"
 
+#include <cstring>
+
 namespace trinoke {
 
 using ascii_word::Of;
 
 static_assert(Of(0) == 0, "the limit reads as a byte of no class");
 
+namespace {
+
+// The first byte at or after from, before limit, that is no ASCII letter or
+// digit: eight bytes at a time. A token may be tens of kilobytes of one
+// letter, which each of a token's runs reads.
+std::size_t AlphanumericRunEnd(const unsigned char* bytes, std::size_t from, std::size_t limit) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kTops = 0x8080808080808080;
+  // The top bit of each byte below 0x80 that lies between low and high: no
+  // sum carries into the next byte.
+  const auto between = [](std::uint64_t eight, unsigned low, unsigned high) {
+    return (eight + kOnes * (0x80 - low)) & ~(eight + kOnes * (0x7f - high)) & kTops;
+  };
+  while (limit - from >= sizeof kOnes) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, bytes + from, sizeof eight);
+    if ((eight & kTops) != 0) break;
+    // A letter of either case is one of a-z with the case bit set.
+    if ((between(eight | kOnes * 0x20, 'a', 'z') | between(eight, '0', '9')) != kTops) break;
+    from += sizeof eight;
+  }
+  return from;
+}
+
+}  // namespace
+
 std::size_t AsciiTokenReader::RunEnd(std::size_t from, ascii_word::Classes classes) const {
-  while ((Of(At(from)) & classes) != 0) ++from;
+  const auto* const bytes = reinterpret_cast<const unsigned char*>(text_.data());
+  const bool alphanumeric = (Of('a') & classes) != 0 && (Of('0') & classes) != 0;
+  for (;;) {
+    if (alphanumeric) from = AlphanumericRunEnd(bytes, from, limit_);
+    if (from >= limit_ || (Of(bytes[from]) & classes) == 0) break;
+    ++from;
+  }
+  if (from >= limit_) reachedLimit_ = true;
   return from;
 }
 
@@ -73,12 +108,12 @@ std::size_t AsciiTokenReader::WordEnd(std::size_t start) const {
   ascii_word::Classes previous = Of(At(start));
   std::size_t i = start + 1;
   for (;;) {
-    const ascii_word::Classes next = Of(At(i));
-    if ((next & kJoined) != 0) {
-      previous = next;
-      ++i;
-      continue;
+    const std::size_t joinedEnd = RunEnd(i, kJoined);
+    if (joinedEnd > i) {
+      previous = Of(At(joinedEnd - 1));
+      i = joinedEnd;
     }
+    const ascii_word::Classes next = Of(At(i));
     // A mark between two letters or two digits (WB6/7, WB11/12).
     const ascii_word::Classes after = Of(At(i + 1));
     const bool betweenLetters = (previous & after & ascii_word::kLetter) != 0 && (next & ascii_word::kMidLetter) != 0;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "core/unicode_tables.h"
 
@@ -45,6 +47,36 @@ inline ShortCodePoint ShortCodePointAt(const unsigned char* bytes, std::size_t n
             3};
   }
   return {};
+}
+
+// The first byte at or after from that is not ASCII, or to: eight bytes at
+// a time. Inside a line (which holds no CR LF) each ASCII byte followed by
+// another is a grapheme cluster of its own, so a walk of clusters passes all
+// but the last of such a run at once.
+inline std::size_t AsciiRunEnd(const unsigned char* bytes, std::size_t from, std::size_t to) {
+  constexpr std::uint64_t kTops = 0x8080808080808080;
+  while (to - from >= sizeof kTops) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, bytes + from, sizeof eight);
+    if ((eight & kTops) != 0) break;
+    from += sizeof eight;
+  }
+  while (from < to && bytes[from] < 0x80) ++from;
+  return from;
+}
+
+// The end of the run of ' ' from at, before limit, eight bytes at a time:
+// a line of blanks hung after a word is read at the speed of the memory.
+inline std::size_t SpaceRunEnd(const unsigned char* bytes, std::size_t at, std::size_t limit) {
+  constexpr std::uint64_t kSpaces = 0x2020202020202020;
+  while (limit - at >= sizeof kSpaces) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, bytes + at, sizeof eight);
+    if (eight != kSpaces) break;
+    at += sizeof eight;
+  }
+  while (at < limit && bytes[at] == ' ') ++at;
+  return at;
 }
 
 }  // namespace trinoke

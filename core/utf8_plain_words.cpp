@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "core/text_navigation.h"
 #include "core/utf8_plain_code_points.h"
@@ -58,20 +57,6 @@ std::size_t ShortAsciiWordEnd(const unsigned char* bytes, std::size_t at, std::s
   while (end < most && IsAsciiWordByte(bytes[end])) ++end;
   if (end == at || end >= limit || (bytes[end] != ' ' && bytes[end] != '\t')) return at;
   return end;
-}
-
-// The end of the run of ' ' from at, before limit, eight bytes at a time:
-// a line of blanks hung after a word is read at the speed of the memory.
-std::size_t SpaceRunEnd(const unsigned char* bytes, std::size_t at, std::size_t limit) {
-  constexpr std::uint64_t kSpaces = 0x2020202020202020;
-  while (limit - at >= sizeof kSpaces) {
-    std::uint64_t eight = 0;
-    std::memcpy(&eight, bytes + at, sizeof eight);
-    if (eight != kSpaces) break;
-    at += sizeof eight;
-  }
-  while (at < limit && bytes[at] == ' ') ++at;
-  return at;
 }
 
 // The unit at a stretch's last start, as the walk reads on: its first run's

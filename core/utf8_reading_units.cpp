@@ -1,6 +1,7 @@
 #include "core/utf8_reading_units.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "core/text_wrap.h"
 #include "core/utf8_characters.h"
 #include "core/utf8_plain_characters.h"
+#include "core/utf8_plain_code_points.h"
 #include "core/utf8_plain_words.h"
 
 namespace trinoke {
@@ -125,10 +127,7 @@ class UnitWalker {
     // At most kLongestWord characters of the word from at: as many bytes
     // hold no more.
     std::size_t end = word_.end;
-    if (end - at > kLongestWord) {
-      end = at;
-      for (std::size_t n = 0; n < kLongestWord && end < word_.end; ++n) end += ClusterLength(text_, end, lineEnd_);
-    }
+    if (end - at > kLongestWord) end = PastClusters(at, kLongestWord, word_.end);
     if (word_.link)
       for (std::size_t i = at + 1; i < end; ++i)
         if (text_[i - 1] == '/' && text_[i] != '/') return i;
@@ -139,16 +138,47 @@ class UnitWalker {
 
   // Past at most kLongestWord characters of the kind from at.
   std::size_t Run(std::size_t at, CharacterKind kind) const {
-    for (std::size_t n = 0; n < kLongestWord && at < lineEnd_; ++n) {
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(text_.data());
+    for (std::size_t n = 0; n < kLongestWord && at < lineEnd_;) {
+      if (kind == CharacterKind::Blank && bytes[at] == ' ') {
+        // Blanks of a run of ' ' but its last (a mark may join that one)
+        // are a character each.
+        const std::size_t most = std::min(lineEnd_, at + (kLongestWord - n) + 1);
+        const std::size_t spaces = SpaceRunEnd(bytes, at, most) - 1 - at;
+        if (spaces > 0) {
+          at += spaces;
+          n += spaces;
+          continue;
+        }
+      }
       if (ClusterKind(text_, at, lineEnd_) != kind) break;
       at += ClusterLength(text_, at, lineEnd_);
+      ++n;
     }
     return at;
   }
   std::size_t SkipBlanks(std::size_t at) const { return Run(at, CharacterKind::Blank); }
 
   std::size_t ClusterEnd(std::size_t from, std::size_t to) const {
-    while (from < to) from += ClusterLength(text_, from, lineEnd_);
+    return PastClusters(from, std::numeric_limits<std::size_t>::max(), to);
+  }
+
+  // Past up to count clusters from `from`, the last of them the first that
+  // reaches to. A run of ASCII bytes is passed at once but for its last
+  // byte, which a mark after it may join.
+  std::size_t PastClusters(std::size_t from, std::size_t count, std::size_t to) const {
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(text_.data());
+    while (count > 0 && from < to) {
+      const std::size_t ascii = AsciiRunEnd(bytes, from, to - from > count ? from + count + 1 : to);
+      if (ascii - from >= 2) {
+        const std::size_t single = std::min(count, ascii - 1 - from);
+        from += single;
+        count -= single;
+        if (count == 0) break;
+      }
+      from += ClusterLength(text_, from, lineEnd_);
+      --count;
+    }
     return from;
   }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -128,6 +130,29 @@ TEST(TextNavigationTest, CtrlArrowsStopAtATokensEndAndAtTheSlashesOfALink) {
     while (backward.back() > 0) backward.push_back(PreviousWordStart(line.text, 0, line.text.size(), backward.back()));
     std::vector<std::size_t> expectedBackward(stops.rbegin(), stops.rend());
     EXPECT_EQ(backward, expectedBackward);
+  }
+}
+
+// A long token is read eight bytes at a time: every ASCII byte, at every
+// place of those eight, between letters or digits, ends it or joins it as
+// its class says.
+TEST(TextNavigationTest, EveryAsciiByteEndsOrJoinsALongTokenWhereverItStands) {
+  for (const char left : {'a', '5'}) {
+    for (const char right : {'z', '7'}) {
+      const bool letters = left == 'a' && right == 'z';
+      const bool digits = left == '5' && right == '7';
+      for (int byte = 1; byte < 0x80; ++byte) {
+        const bool joins = std::isalnum(byte) != 0 || byte == '_' ||
+                           ((byte == '.' || byte == '\'') && (letters || digits)) || (byte == ':' && letters) ||
+                           ((byte == ',' || byte == ';') && digits);
+        for (std::size_t before = 1; before <= 17; ++before) {
+          const std::string line = std::string(before, left) + static_cast<char>(byte) + std::string(20, right);
+          const std::size_t end = byte <= ' ' || byte == 0x7f ? before + 1 : before;  // blanks go with it
+          SCOPED_TRACE(testing::Message() << "byte " << byte << " in " << line);
+          EXPECT_EQ(NextWordStart(line, 0, line.size(), 0, TextEncoding::kUtf8), joins ? line.size() : end);
+        }
+      }
+    }
   }
 }
 
