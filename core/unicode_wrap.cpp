@@ -156,11 +156,55 @@ class RowReader {
   std::array<bool, kKept> startsCluster_;
 };
 
+// Whether a byte is an ASCII letter or digit, or the blank ' ': between
+// those the break rules allow a row to end only after blanks (UAX #14
+// LB7, LB18, LB23, LB28 and LB25), and each is a cluster of its own when
+// an ASCII byte follows it.
+bool IsLetterDigitOrSpace(unsigned char byte) {
+  return byte == ' ' || (byte >= '0' && byte <= '9') || ((byte | 0x20) >= 'a' && (byte | 0x20) <= 'z');
+}
+
+// Where a row of ASCII letters, digits and blanks ends, read without the
+// rules' tables: the same end Utf8DisplayLineEnd finds, or none when the
+// row holds another byte (or one a mark may join) before its end is known,
+// for the rules to read. A row of a long line of English or of one letter
+// costs a few loads a byte this way.
+std::optional<std::size_t> LetterDigitOrSpaceRowEnd(std::string_view text, std::size_t from, std::size_t lineEnd,
+                                                    int maxWidth, CharacterWidths& widths) {
+  const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+  int x = 0;
+  bool afterBlank = false;
+  std::size_t lastBreak = from;  // the last row start after blanks
+  for (std::size_t i = from; i < lineEnd; ++i) {
+    const unsigned char byte = bytes[i];
+    if (!IsLetterDigitOrSpace(byte) || (i + 1 < lineEnd && bytes[i + 1] >= 0x80)) return std::nullopt;
+    if (byte == ' ') {
+      if (x > maxWidth) {
+        ++i;
+        while (i < lineEnd && IsBlankByte(bytes[i])) i += ClusterLength(text, i, lineEnd);
+        return i;
+      }
+      x += widths.Advance(byte, x);
+      afterBlank = true;
+      continue;
+    }
+    const int width = widths.Width(byte);
+    if (width > maxWidth - x && i > from) return afterBlank ? i : lastBreak > from ? lastBreak : i;
+    if (afterBlank) lastBreak = i;
+    x += width;
+    afterBlank = false;
+  }
+  return lineEnd;
+}
+
 }  // namespace
 
 std::size_t Utf8DisplayLineEnd(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
                                CharacterWidths& widths) {
   if (from >= lineEnd) return lineEnd;
+  if (IsLetterDigitOrSpace(static_cast<unsigned char>(text[from])))
+    if (const std::optional<std::size_t> end = LetterDigitOrSpaceRowEnd(text, from, lineEnd, maxWidth, widths))
+      return *end;
   RowReader reader(text, from, lineEnd);
   int x = 0;
   bool afterBlank = false;

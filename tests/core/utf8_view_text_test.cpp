@@ -217,9 +217,18 @@ TEST(Utf8ViewText, RowsEndWhereAPlainReadingEndsThem) {
     seed = seed * 1103515245u + 12345u;
     return (seed >> 16) % below;
   };
-  for (int n = 0; n < 3000; ++n) {
+  for (int n = 0; n < 6000; ++n) {
     std::string line;
-    for (std::size_t count = 1 + next(60); count > 0; --count) line += pieces[next(pieces.size())];
+    if (n % 2 == 0) {
+      for (std::size_t count = 1 + next(60); count > 0; --count) line += pieces[next(pieces.size())];
+    } else {
+      // English words and long runs of one letter, which the layout reads
+      // without the rules' tables, with now and then another piece.
+      for (std::size_t count = 1 + next(12); count > 0; --count) {
+        const std::size_t roll = next(20);
+        line += roll == 0 ? pieces[next(pieces.size())] : std::string(1 + next(roll < 4 ? 40 : 6), "aZ7 "[roll % 4]);
+      }
+    }
     const int maxWidth = static_cast<int>(1 + next(24));
     CharacterWidths plainWidths = Widths();
     CharacterWidths widths = Widths();
