@@ -165,5 +165,34 @@ TEST(Utf8SearchTest, RandomDaysFindWhatAPlainLookAtEveryPlaceFinds) {
   }
 }
 
+// Every day of up to seven letters of three, every needle of up to three
+// of them, in either direction and case: a match at either end of the day,
+// one right after a place that almost matched, overlapping ones.
+TEST(Utf8SearchTest, EveryShortDayOfThreeLettersFindsWhatAPlainLookFinds) {
+  const std::string letters = "abE";
+  const auto spelled = [&letters](std::size_t number, std::size_t length) {
+    std::string word;
+    for (std::size_t i = 0; i < length; ++i, number /= letters.size()) word += letters[number % letters.size()];
+    return word;
+  };
+  std::vector<std::string> needles;
+  for (std::size_t length = 1, count = 3; length <= 3; ++length, count *= 3)
+    for (std::size_t number = 0; number < count; ++number) needles.push_back(spelled(number, length));
+  for (std::size_t length = 1, count = 3; length <= 7; ++length, count *= 3) {
+    for (std::size_t number = 0; number < count; ++number) {
+      const std::string text = spelled(number, length);
+      LineIndex lines;
+      lines.Assign(text);
+      const std::vector<bool> starts = SearchedCharacterStarts(text, lines);
+      for (const std::string& needle : needles)
+        for (const bool backward : {false, true})
+          for (const bool ignoreCase : {false, true})
+            ASSERT_EQ(FindUtf8(text, lines, 0, text.size(), needle, backward, ignoreCase),
+                      PlainFind(text, starts, 0, text.size(), needle, backward, ignoreCase))
+                << needle << " in " << text << (backward ? " backward" : "") << (ignoreCase ? " ignoring case" : "");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace trinoke
