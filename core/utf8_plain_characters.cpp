@@ -170,7 +170,7 @@ PlainCharacters SkipPlainCharacters(std::string_view text, std::size_t at, std::
 #ifdef TRINOKE_SSE2
   if (!WindowStretch(text, next, limit, plain, run, read)) return run;
 #endif
-  ScalarStretch(text.data(), next, limit, plain, run, read);
+  run.reachesLimit = ScalarStretch(text.data(), next, limit, plain, run, read) && read;
   return run;
 }
 

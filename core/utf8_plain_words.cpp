@@ -50,13 +50,14 @@ bool IsAsciiWordByte(unsigned char byte) {
 }
 
 // The end of the short ASCII word at `at` when a blank or a tab follows it
-// before limit; `at` when there is none.
-std::size_t ShortAsciiWordEnd(const unsigned char* bytes, std::size_t at, std::size_t limit) {
+// before limit, or the line ends after it; `at` when there is none.
+std::size_t ShortAsciiWordEnd(const unsigned char* bytes, std::size_t at, std::size_t limit, bool lineEndsAtLimit) {
   std::size_t end = at;
   const std::size_t most = std::min(limit, at + kShortAsciiWord);
   while (end < most && IsAsciiWordByte(bytes[end])) ++end;
-  if (end == at || end >= limit || (bytes[end] != ' ' && bytes[end] != '\t')) return at;
-  return end;
+  if (end == at) return at;
+  if (end == limit) return lineEndsAtLimit ? end : at;
+  return bytes[end] == ' ' || bytes[end] == '\t' ? end : at;
 }
 
 // The unit at a stretch's last start, as the walk reads on: its first run's
@@ -97,7 +98,7 @@ void TakeBlanks(std::size_t from, std::size_t count, OpenUnit& unit, PlainWords&
 
 }  // namespace
 
-PlainWords SkipPlainWords(std::string_view text, std::size_t at, std::size_t limit) {
+PlainWords SkipPlainWords(std::string_view text, std::size_t at, std::size_t limit, bool lineEndsAtLimit) {
   const PlainWordCodes& table = PlainWordTable();
   const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
   PlainWords run{at, 0};
@@ -115,18 +116,18 @@ PlainWords SkipPlainWords(std::string_view text, std::size_t at, std::size_t lim
       continue;
     }
     const ShortCodePoint code = ShortCodePointAt(bytes, next, limit);
-    if (code.length == 0) break;
+    if (code.length == 0) return run;
     const std::uint8_t entry = table.Of(code.value);
-    if ((entry & kPlainCode) == 0) break;
+    if ((entry & kPlainCode) == 0) return run;
     if ((entry & kRulesReadOn) != 0) {
       // A unit of another kind starts here. A short word of ASCII letters,
       // digits and '_' before a blank is a token of those alone (a link, an
       // address, a number with its marks or a word with an apostrophe needs
       // a mark in it): a unit of its own, and its blanks after it. Any
       // other the rules read.
-      const std::size_t wordEnd = ShortAsciiWordEnd(bytes, next, limit);
+      const std::size_t wordEnd = ShortAsciiWordEnd(bytes, next, limit, lineEndsAtLimit);
       startUnit(next, CharacterKind::AsciiWord, wordEnd - next);
-      if (wordEnd == next) break;
+      if (wordEnd == next) return run;
       next = wordEnd;
       continue;
     }
@@ -141,6 +142,8 @@ PlainWords SkipPlainWords(std::string_view text, std::size_t at, std::size_t lim
     }
     next += code.length;
   }
+  // Read to the limit: what the unit at last holds goes on to there.
+  run.reachesLimit = unit.open;
   return run;
 }
 

@@ -13,16 +13,19 @@ namespace trinoke {
 // them (a run of one kind of up to kLongestWord characters, one punctuation
 // mark or one ASCII word, with up to kLongestWord blanks after it).
 struct PlainWords {
-  std::size_t last = 0;      // where the last unit the stretch starts begins
-  std::uint64_t before = 0;  // the units between the stretch's start and last
+  std::size_t last = 0;       // where the last unit the stretch starts begins
+  std::uint64_t before = 0;   // the units between the stretch's start and last
+  bool reachesLimit = false;  // the unit at last holds everything up to limit
 };
 
 // The plain stretch of words from at, a word unit start outside any ASCII
 // word, reading no byte at or past limit. The unit at `last` may go on
 // past the stretch, for the caller's reading by the rules (an ASCII token
 // with marks in it or a Latin letter that starts there always does);
-// `last` is at itself when the stretch holds no whole unit. A screen reader's first
-// count of a Japanese day's words reads most of it here.
-PlainWords SkipPlainWords(std::string_view text, std::size_t at, std::size_t limit);
+// `last` is at itself when the stretch holds no whole unit. When limit is
+// the end of the line (lineEndsAtLimit), a short ASCII word may end there
+// too, and a stretch that reaches it has its last unit end there. A screen
+// reader's first count of a Japanese day's words reads most of it here.
+PlainWords SkipPlainWords(std::string_view text, std::size_t at, std::size_t limit, bool lineEndsAtLimit);
 
 }  // namespace trinoke

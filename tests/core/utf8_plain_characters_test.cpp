@@ -34,6 +34,10 @@ void ExpectTheRulesClusters(const std::string& text, std::size_t at, std::size_t
   ASSERT_TRUE(run.last == at || (index < starts.size() && starts[index] == run.last))
       << "from " << at << ": " << run.last << " starts no cluster";
   ASSERT_EQ(run.before, index) << "from " << at << " to " << run.last;
+  // Read to the limit: no cluster starts after last before it.
+  if (run.reachesLimit) {
+    ASSERT_EQ(index + 1, starts.size()) << "from " << at << ": " << run.last << " is not the last";
+  }
 }
 
 TEST(Utf8PlainCharactersTest, StretchesCountTheClustersTheRulesRead) {

@@ -34,12 +34,17 @@ std::vector<std::size_t> WordStarts(const std::string& line) {
 
 void ExpectCtrlRightWords(const std::string& line, const std::vector<std::size_t>& starts, std::size_t from,
                           std::size_t limit) {
-  const PlainWords run = SkipPlainWords(line, starts[from], limit);
+  const PlainWords run = SkipPlainWords(line, starts[from], limit, limit == line.size());
   const auto last = std::lower_bound(starts.begin(), starts.end(), run.last);
   ASSERT_TRUE(last != starts.end() && *last == run.last)
       << "from " << starts[from] << ": " << run.last << " starts no word";
   ASSERT_TRUE(run.last == starts[from] || run.last < limit);
   ASSERT_EQ(run.before, static_cast<std::size_t>(last - starts.begin()) - from) << "from " << starts[from];
+  // Read to the limit: no word starts after last before it.
+  if (run.reachesLimit) {
+    ASSERT_TRUE(last + 1 == starts.end() || *(last + 1) >= limit)
+        << "from " << starts[from] << ": " << run.last << " is not the last word before " << limit;
+  }
 }
 
 std::string Repeated(const std::string& piece, std::size_t times) {
@@ -66,6 +71,7 @@ TEST(Utf8PlainWordsTest, StretchesStepAsCtrlRightDoes) {
       {"blanks at the start are a word", "  " + wideBlank + kana + kana + greek, 2},
       {"ASCII words before blanks are words of their own", kana + "walk in the park " + kana, 5},
       {"an ASCII word with no blank after it ends the stretch where it starts", kana + kana + "diary" + kana, 1},
+      {"unless the line ends after it", kana + kana + " diary", 1},
       {"and so do ASCII punctuation and tokens with marks", kana + " " + "." + kana + " 3.14 " + kana, 1},
       {"a long ASCII word is read by the rules", kana + std::string(300, 'a') + " " + kana, 1},
       {"a voiced sound mark ends it before its kana's word", kanji + kana + kana + "\xe3\x82\x99" + kana, 1},
@@ -81,7 +87,7 @@ TEST(Utf8PlainWordsTest, StretchesStepAsCtrlRightDoes) {
   for (const WordsCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<std::size_t> starts = WordStarts(c.line);
-    EXPECT_EQ(SkipPlainWords(c.line, 0, c.line.size()).before, c.units);
+    EXPECT_EQ(SkipPlainWords(c.line, 0, c.line.size(), true).before, c.units);
     for (std::size_t from = 0; from < starts.size(); ++from) ExpectCtrlRightWords(c.line, starts, from, c.line.size());
   }
 }
