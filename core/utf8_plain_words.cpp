@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
+#include "core/processor_features.h"
 #include "core/text_navigation.h"
 #include "core/utf8_plain_code_points.h"
 
@@ -59,6 +61,85 @@ std::size_t ShortAsciiWordEnd(const unsigned char* bytes, std::size_t at, std::s
   if (end == limit) return lineEndsAtLimit ? end : at;
   return bytes[end] == ' ' || bytes[end] == '\t' ? end : at;
 }
+
+#ifdef TRINOKE_SSE2
+constexpr std::size_t kWordWindow = 64;
+
+// One bit a byte of 64: the ASCII letters, digits and '_', and the blanks ' '.
+struct WordWindowBits {
+  std::uint64_t letters = 0;
+  std::uint64_t blanks = 0;
+};
+
+WordWindowBits WordWindowBitsOf(const unsigned char* bytes) {
+  // As signed bytes, whatever is not ASCII is below every range.
+  const auto between = [](__m128i value, char low, char high) {
+    return _mm_and_si128(_mm_cmpgt_epi8(value, _mm_set1_epi8(static_cast<char>(low - 1))),
+                         _mm_cmplt_epi8(value, _mm_set1_epi8(static_cast<char>(high + 1))));
+  };
+  WordWindowBits bits;
+  for (std::size_t part = 0; part < 4; ++part) {
+    const __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
+    // A letter of either case is one of a-z with the case bit set.
+    const __m128i letters = _mm_or_si128(
+        _mm_or_si128(between(_mm_or_si128(value, _mm_set1_epi8(0x20)), 'a', 'z'), between(value, '0', '9')),
+        _mm_cmpeq_epi8(value, _mm_set1_epi8('_')));
+    const auto shift = static_cast<int>(16 * part);
+    bits.letters |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(letters))) << shift;
+    bits.blanks |=
+        static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(value, _mm_set1_epi8(' ')))))
+        << shift;
+  }
+  return bits;
+}
+
+// The ASCII words from start, one that the stretch reads next, over windows
+// of 64 bytes that hold ASCII letters, digits, '_' and ' ' alone, before
+// limit: each a unit of its own with the blanks after it while no word is
+// longer than kShortAsciiWord and no blanks more than a word holds. How many
+// start from `start` on, and where the last of them starts, which the
+// stretch reads next: English text is read 64 bytes at a time.
+struct AsciiWordsSkimmed {
+  std::uint64_t words = 0;
+  std::size_t last = 0;
+};
+
+AsciiWordsSkimmed SkimAsciiWords(const unsigned char* bytes, std::size_t start, std::size_t limit) {
+  AsciiWordsSkimmed skimmed{0, start};
+  std::size_t letters = 0;  // of the run of letters that reaches the window
+  std::size_t blanks = 0;   // of the run of blanks that does
+  bool afterLetter = false;
+  for (std::size_t at = start; limit - at >= kWordWindow; at += kWordWindow) {
+    const WordWindowBits bits = WordWindowBitsOf(bytes + at);
+    if ((bits.letters | bits.blanks) != ~std::uint64_t{0}) break;
+    // The runs from the windows before, as long as they go on here.
+    if (afterLetter)
+      letters += static_cast<std::size_t>(std::countr_one(bits.letters));
+    else
+      blanks += static_cast<std::size_t>(std::countr_one(bits.blanks));
+    if (letters > kShortAsciiWord || blanks > kLongestWord) break;
+    const std::uint64_t starts = bits.letters & ~(bits.letters << 1 | (afterLetter ? 1 : 0));
+    if (starts != 0) {
+      skimmed.words += static_cast<std::uint64_t>(std::popcount(starts));
+      skimmed.last = at + static_cast<std::size_t>(63 - std::countl_zero(starts));
+    }
+    // The run that reaches the window's end, shorter than the window unless
+    // it fills it.
+    const bool endsInLetter = (bits.letters >> 63) != 0;
+    const auto tail = static_cast<std::size_t>(std::countl_one(endsInLetter ? bits.letters : bits.blanks));
+    const bool goesOn = tail == kWordWindow && afterLetter == endsInLetter;  // the run from before fills it
+    if (endsInLetter) {
+      letters = goesOn ? letters : tail;
+      blanks = 0;
+    } else {
+      blanks = goesOn ? blanks : tail;
+      letters = 0;
+    }
+    afterLetter = endsInLetter;
+  }
+  return skimmed;
+}
+#endif
 
 // The unit at a stretch's last start, as the walk reads on: its first run's
 // kind and length, and the blanks after it.
@@ -120,6 +201,15 @@ PlainWords SkipPlainWords(std::string_view text, std::size_t at, std::size_t lim
     const std::uint8_t entry = table.Of(code.value);
     if ((entry & kPlainCode) == 0) return run;
     if ((entry & kRulesReadOn) != 0) {
+#ifdef TRINOKE_SSE2
+      // The units of English words but the last pass 64 bytes at a time.
+      const AsciiWordsSkimmed skimmed = SkimAsciiWords(bytes, next, limit);
+      if (skimmed.words > 1) {
+        startUnit(next, CharacterKind::AsciiWord, 0);
+        run.before += skimmed.words - 2;
+        next = skimmed.last;
+      }
+#endif
       // A unit of another kind starts here. A short word of ASCII letters,
       // digits and '_' before a blank is a token of those alone (a link, an
       // address, a number with its marks or a word with an apostrophe needs

@@ -159,5 +159,45 @@ TEST(Utf8PlainWordsTest, RandomLinesFromEveryWordAndToEveryLimit) {
   }
 }
 
+// English words and blanks, which a stretch reads 64 bytes at a time: words
+// about as long as a stretch takes, blanks about as many as a word holds,
+// and now and then a byte that ends such a reading.
+TEST(Utf8PlainWordsTest, EnglishLinesFromEveryWordAndToEveryLimit) {
+  const char* const kBreakers[] = {".", ",", "\t", "\xc3\xa9", "\xe3\x81\x8b", "don't"};
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> percent(0, 99);
+  const auto between = [&random](std::size_t low, std::size_t high) {
+    return std::uniform_int_distribution<std::size_t>(low, high)(random);
+  };
+  for (int round = 0; round < 8; ++round) {
+    std::string line;
+    while (line.size() < 40000) {
+      const int roll = percent(random);
+      const std::size_t letters = roll < 1   ? between(kLongestWord - 8, kLongestWord + 8)
+                                  : roll < 4 ? between(250, 262)
+                                  : roll < 7 ? between(60, 70)
+                                             : between(1, 12);
+      for (std::size_t i = 0; i < letters; ++i) line += "aZ7_"[between(0, 3)];
+      if (percent(random) < 2) line += kBreakers[between(0, std::size(kBreakers) - 1)];
+      const int blanks = percent(random);
+      line += std::string(blanks < 2   ? between(kLongestWord - 8, kLongestWord + 8)
+                          : blanks < 5 ? between(60, 200)
+                                       : between(1, 3),
+                          ' ');
+    }
+    if (round % 2 == 1)
+      line.resize(line.size() - 1 - static_cast<std::size_t>(percent(random)));  // ends in a word, maybe
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    const std::vector<std::size_t> starts = WordStarts(line);
+    for (std::size_t from = 0; from < starts.size(); from += 1 + from % 5) {
+      const std::size_t at = starts[from];
+      for (const std::size_t limit : {line.size(), at + 1, at + 63, at + 64, at + 65, at + 300, at + 5000}) {
+        if (limit > line.size() || limit == at) continue;
+        ExpectCtrlRightWords(line, starts, from, limit);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace trinoke
