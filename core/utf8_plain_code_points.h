@@ -1,9 +1,11 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "core/processor_features.h"
 #include "core/unicode_tables.h"
 
 namespace trinoke {
@@ -54,6 +56,14 @@ inline ShortCodePoint ShortCodePointAt(const unsigned char* bytes, std::size_t n
 // another is a grapheme cluster of its own, so a walk of clusters passes all
 // but the last of such a run at once.
 inline std::size_t AsciiRunEnd(const unsigned char* bytes, std::size_t from, std::size_t to) {
+#ifdef TRINOKE_SSE2
+  while (to - from >= 16) {
+    const auto tops =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from))));
+    if (tops != 0) return from + static_cast<std::size_t>(std::countr_zero(tops));
+    from += 16;
+  }
+#endif
   constexpr std::uint64_t kTops = 0x8080808080808080;
   while (to - from >= sizeof kTops) {
     std::uint64_t eight = 0;

@@ -285,6 +285,14 @@ TEST(Utf8ReadingUnitsTest, LongRunsComeInPiecesOfTheLongestWord) {
   // marks, each against the pieces Ctrl+Right steps them by.
   const Utf8Case cases[] = {
       {"a letter", std::string(3 * kLongestWord + 17, 'a')},
+      // Four characters in six bytes: runs of ASCII letters, the last of
+      // each joined by a combining mark.
+      {"a Latin word with marks",
+       [] {
+         std::string word;
+         for (std::size_t i = 0; i < kLongestWord / 2 + 7; ++i) word += "cafe\xcc\x81";
+         return word + " ok";
+       }()},
       {"blanks after a word", "walk" + std::string(2 * kLongestWord + 5, ' ') + "on"},
       {"kana",
        [] {
