@@ -29,7 +29,7 @@ const PlainCodePoints& PlainTable() {
   return plain;
 }
 
-// Whether eight bytes are all ASCII and none a CR or an LF.
+// Whether eight bytes are all ASCII and none a CR or an LF (which may pair).
 bool EightPlainAscii(const char* bytes) {
   std::uint64_t word = 0;
   std::memcpy(&word, bytes, sizeof word);
@@ -54,7 +54,11 @@ bool ScalarStretch(const char* bytes, std::size_t& next, std::size_t limit, cons
       continue;
     }
     const ShortCodePoint code = ShortCodePointAt(reinterpret_cast<const unsigned char*>(bytes), next, limit);
-    if (code.length == 0 || !plain.Holds(code.value)) return false;
+    if (bytes[next] == '\n' && read && bytes[next - 1] == '\r') {
+      ++next;  // the LF of a CR LF, the character its CR starts
+      continue;
+    }
+    if (code.length == 0 || !(plain.Holds(code.value) || bytes[next] == '\r' || bytes[next] == '\n')) return false;
     if (read) ++run.before;
     run.last = next;
     next += code.length;
@@ -71,6 +75,8 @@ constexpr std::size_t kStretchWindow = 64;
 // no narrower second byte (E1 to EF but ED).
 struct StretchBits {
   std::uint64_t ascii = 0;
+  std::uint64_t cr = 0;
+  std::uint64_t lf = 0;
   std::uint64_t continuation = 0;
   std::uint64_t lead2 = 0;
   std::uint64_t lead3 = 0;
@@ -91,9 +97,9 @@ StretchBits StretchBitsOf(const char* bytes) {
   StretchBits bits;
   for (std::size_t part = 0; part < 4; ++part) {
     const __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
-    const __m128i lineBreak =
-        _mm_or_si128(_mm_cmpeq_epi8(value, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(value, _mm_set1_epi8('\n')));
-    bits.ascii |= bitsOf(_mm_andnot_si128(lineBreak, above(value, -1)), part);
+    bits.ascii |= bitsOf(above(value, -1), part);
+    bits.cr |= bitsOf(_mm_cmpeq_epi8(value, _mm_set1_epi8('\r')), part);
+    bits.lf |= bitsOf(_mm_cmpeq_epi8(value, _mm_set1_epi8('\n')), part);
     bits.continuation |= bitsOf(below(value, -64), part);
     bits.lead2 |= bitsOf(_mm_and_si128(above(value, -63), below(value, -32)), part);
     const __m128i lead3 = _mm_and_si128(above(value, -32), below(value, -16));
@@ -146,7 +152,11 @@ bool WindowStretch(std::string_view text, std::size_t& next, std::size_t limit, 
         break;
       }
     }
-    const std::uint64_t taken = starts & BitsBelow(end);
+    // The LF of a CR LF belongs to the character its CR starts, also when
+    // the CR ended the window before.
+    const bool crBefore = read && text[next - 1] == '\r';
+    const std::uint64_t secondOfPair = bits.lf & (bits.cr << 1 | (crBefore ? 1 : 0));
+    const std::uint64_t taken = starts & ~secondOfPair & BitsBelow(end);
     if (taken != 0) {
       const auto count = static_cast<std::uint64_t>(std::popcount(taken));
       run.before += read ? count : count - 1;

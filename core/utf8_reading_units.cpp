@@ -91,28 +91,25 @@ class UnitWalker {
   // passed. A counting walk skips most of a day this way.
   std::uint64_t SkipPlain(std::size_t limit) {
     if (at_ >= lineEnd_) return 0;
-    const std::size_t end = std::min(limit, lineEnd_);
-    std::uint64_t before = 0;
-    bool reachesEnd = false;
     if (unit_ == ReadingUnit::Character) {
-      const PlainCharacters run = SkipPlainCharacters(text_, at_, end);
+      // Characters run on over line breaks: the walk enters the line the
+      // stretch's last character is in.
+      const PlainCharacters run = SkipPlainCharacters(text_, at_, limit);
       at_ = run.last;
-      before = run.before;
-      reachesEnd = run.reachesLimit;
-    } else {
-      if (word_.end > at_) return 0;  // inside an ASCII word, which the rules read
-      const PlainWords run = SkipPlainWords(text_, at_, end, end == lineEnd_);
-      at_ = run.last;
-      before = run.before;
-      reachesEnd = run.reachesLimit;
+      if (at_ > lineEnd_) EnterLine(lines_.LineOf(at_));
+      return run.before;
     }
+    if (word_.end > at_) return 0;  // inside an ASCII word, which the rules read
+    const std::size_t end = std::min(limit, lineEnd_);
+    const PlainWords run = SkipPlainWords(text_, at_, end, end == lineEnd_);
+    at_ = run.last;
     // A stretch that runs to the line's end has its last unit end there:
     // the walk goes on at the CR LF, when that lies before limit.
-    if (reachesEnd && lineEnd_ < limit && lineEnd_ < text_.size()) {
+    if (run.reachesLimit && lineEnd_ < limit && lineEnd_ < text_.size()) {
       at_ = lineEnd_;
-      ++before;
+      return run.before + 1;
     }
-    return before;
+    return run.before;
   }
 
  private:

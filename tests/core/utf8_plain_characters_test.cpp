@@ -15,10 +15,14 @@
 namespace trinoke {
 namespace {
 
-// The cluster starts from at to limit as the rules read them.
+// The cluster starts from at to limit as the rules read them, and each CR
+// LF a character of its own, as a screen reader steps a line's end.
 std::vector<std::size_t> ClusterStarts(const std::string& text, std::size_t at, std::size_t limit) {
   std::vector<std::size_t> starts;
-  for (; at < limit; at += ClusterLength(text, at, limit)) starts.push_back(at);
+  while (at < limit) {
+    starts.push_back(at);
+    at += text[at] == '\r' && at + 1 < limit && text[at + 1] == '\n' ? 2 : ClusterLength(text, at, limit);
+  }
   return starts;
 }
 
@@ -49,8 +53,16 @@ TEST(Utf8PlainCharactersTest, StretchesCountTheClustersTheRulesRead) {
   const std::string kana = "\xe3\x81\x8b";  // か
   const StretchCase cases[] = {
       {"ASCII to the limit", std::string(200, 'a'), 199},
-      {"a CR ends it", "abc\rdef", 2},
-      {"an LF ends it", "abc\ndef", 2},
+      {"a lone CR and a lone LF are characters", "abc\rd\nef", 7},
+      {"a CR LF is one", "abc\r\ndef", 7},
+      {"the LF of a CR LF whose CR ends a window of 64 bytes",
+       std::string(63, 'a') + "\r\n" +
+           [&kana] {
+             std::string run;
+             for (int i = 0; i < 64; ++i) run += kana;
+             return run;
+           }(),
+       65 + 63 * 3},
       {"tabs and other control bytes are characters",
        "a\tb\x01"
        "c",
@@ -99,6 +111,7 @@ TEST(Utf8PlainCharactersTest, RandomTextsFromEveryPlaceAndToEveryLimit) {
       "\t",
       "\r",
       "\n",
+      "\r\n",
       "\xe3\x81\x8b",
       "\xe3\x82\x99",
       "\xe4\xbb\x8a",
