@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "core/processor_features.h"
+#include "core/byte_vectors.h"
 
 namespace trinoke {
 
@@ -25,17 +25,10 @@ std::size_t AlphanumericRunEnd(const unsigned char* bytes, std::size_t from, std
     return (eight + kOnes * (0x80 - low)) & ~(eight + kOnes * (0x7f - high)) & kTops;
   };
 #ifdef TRINOKE_SSE2
-  // Sixteen at a time first; as signed bytes, whatever is not ASCII lies
-  // below both ranges.
-  const auto inRange = [](__m128i value, char low, char high) {
-    return _mm_and_si128(_mm_cmpgt_epi8(value, _mm_set1_epi8(static_cast<char>(low - 1))),
-                         _mm_cmplt_epi8(value, _mm_set1_epi8(static_cast<char>(high + 1))));
-  };
+  // Sixteen at a time first.
   while (limit - from >= 16) {
     const __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + from));
-    const __m128i alphanumeric =
-        _mm_or_si128(inRange(_mm_or_si128(value, _mm_set1_epi8(0x20)), 'a', 'z'), inRange(value, '0', '9'));
-    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(alphanumeric));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(byte_vectors::AsciiAlphanumeric(value)));
     if (mask != 0xffff) return from + static_cast<std::size_t>(std::countr_one(mask));
     from += 16;
   }

@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-#include "core/processor_features.h"
+#include "core/byte_vectors.h"
 #include "core/utf8_plain_code_points.h"
 
 namespace trinoke {
@@ -70,7 +70,7 @@ bool ScalarStretch(const char* bytes, std::size_t& next, std::size_t limit, cons
 #ifdef TRINOKE_SSE2
 constexpr std::size_t kStretchWindow = 64;
 
-// One bit a byte of 64: ASCII other than CR and LF, continuation bytes, the
+// One bit a byte of 64: ASCII, CR and LF among it, continuation bytes, the
 // leads of two-byte sequences (C2 to DF) and of three-byte ones that need
 // no narrower second byte (E1 to EF but ED).
 struct StretchBits {
@@ -83,27 +83,18 @@ struct StretchBits {
 };
 
 StretchBits StretchBitsOf(const char* bytes) {
-  // As signed bytes: ASCII 0 to 127, continuations -128 to -65, C2 to DF
-  // -62 to -33, E1 to EF -31 to -17 (ED -19).
-  const auto below = [](__m128i value, int bound) {
-    return _mm_cmplt_epi8(value, _mm_set1_epi8(static_cast<char>(bound)));
-  };
-  const auto above = [](__m128i value, int bound) {
-    return _mm_cmpgt_epi8(value, _mm_set1_epi8(static_cast<char>(bound)));
-  };
-  const auto bitsOf = [](__m128i mask, std::size_t part) {
-    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(mask))) << (16 * part);
-  };
+  using byte_vectors::Bits;
+  using byte_vectors::Eq;
+  using byte_vectors::In;
   StretchBits bits;
   for (std::size_t part = 0; part < 4; ++part) {
     const __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
-    bits.ascii |= bitsOf(above(value, -1), part);
-    bits.cr |= bitsOf(_mm_cmpeq_epi8(value, _mm_set1_epi8('\r')), part);
-    bits.lf |= bitsOf(_mm_cmpeq_epi8(value, _mm_set1_epi8('\n')), part);
-    bits.continuation |= bitsOf(below(value, -64), part);
-    bits.lead2 |= bitsOf(_mm_and_si128(above(value, -63), below(value, -32)), part);
-    const __m128i lead3 = _mm_and_si128(above(value, -32), below(value, -16));
-    bits.lead3 |= bitsOf(_mm_andnot_si128(_mm_cmpeq_epi8(value, _mm_set1_epi8(static_cast<char>(0xed))), lead3), part);
+    bits.ascii |= Bits(byte_vectors::AtMost(value, 0x7f), part);
+    bits.cr |= Bits(Eq(value, '\r'), part);
+    bits.lf |= Bits(Eq(value, '\n'), part);
+    bits.continuation |= Bits(In(value, 0x80, 0xbf), part);
+    bits.lead2 |= Bits(In(value, 0xc2, 0xdf), part);
+    bits.lead3 |= Bits(byte_vectors::AndNot(In(value, 0xe1, 0xef), Eq(value, 0xed)), part);
   }
   return bits;
 }

@@ -4,6 +4,8 @@
 #include <array>
 #include <bit>
 
+#include "core/ascii_words.h"
+#include "core/byte_vectors.h"
 #include "core/processor_features.h"
 #include "core/text_navigation.h"
 #include "core/utf8_plain_code_points.h"
@@ -47,16 +49,12 @@ const PlainWordCodes& PlainWordTable() {
 // the 16 KB cells of long ASCII words.
 constexpr std::size_t kShortAsciiWord = 256;
 
-bool IsAsciiWordByte(unsigned char byte) {
-  return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') || byte == '_';
-}
-
 // The end of the short ASCII word at `at` when a blank or a tab follows it
 // before limit, or the line ends after it; `at` when there is none.
 std::size_t ShortAsciiWordEnd(const unsigned char* bytes, std::size_t at, std::size_t limit, bool lineEndsAtLimit) {
   std::size_t end = at;
   const std::size_t most = std::min(limit, at + kShortAsciiWord);
-  while (end < most && IsAsciiWordByte(bytes[end])) ++end;
+  while (end < most && ascii_word::StartsToken(bytes[end])) ++end;
   if (end == at) return at;
   if (end == limit) return lineEndsAtLimit ? end : at;
   return bytes[end] == ' ' || bytes[end] == '\t' ? end : at;
@@ -72,23 +70,11 @@ struct WordWindowBits {
 };
 
 WordWindowBits WordWindowBitsOf(const unsigned char* bytes) {
-  // As signed bytes, whatever is not ASCII is below every range.
-  const auto between = [](__m128i value, char low, char high) {
-    return _mm_and_si128(_mm_cmpgt_epi8(value, _mm_set1_epi8(static_cast<char>(low - 1))),
-                         _mm_cmplt_epi8(value, _mm_set1_epi8(static_cast<char>(high + 1))));
-  };
   WordWindowBits bits;
   for (std::size_t part = 0; part < 4; ++part) {
     const __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
-    // A letter of either case is one of a-z with the case bit set.
-    const __m128i letters = _mm_or_si128(
-        _mm_or_si128(between(_mm_or_si128(value, _mm_set1_epi8(0x20)), 'a', 'z'), between(value, '0', '9')),
-        _mm_cmpeq_epi8(value, _mm_set1_epi8('_')));
-    const auto shift = static_cast<int>(16 * part);
-    bits.letters |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(letters))) << shift;
-    bits.blanks |=
-        static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(value, _mm_set1_epi8(' ')))))
-        << shift;
+    bits.letters |= byte_vectors::Bits(byte_vectors::AsciiWordBytes(value), part);
+    bits.blanks |= byte_vectors::Bits(byte_vectors::Eq(value, ' '), part);
   }
   return bits;
 }

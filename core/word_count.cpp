@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/byte_vectors.h"
 #include "core/processor_features.h"
 #include "core/reading_units.h"
 #include "core/shift_jis.h"
@@ -42,25 +43,15 @@ struct ByteClasses {
 };
 
 #ifdef TRINOKE_SSE2
-__m128i Eq(__m128i bytes, int value) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(value))); }
-// first <= byte <= last, unsigned.
-__m128i In(__m128i bytes, int first, int last) {
-  const __m128i shifted = _mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(first)));
-  return _mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(static_cast<char>(last - first))), shifted);
-}
-__m128i AtLeast(__m128i bytes, int value) {
-  return _mm_cmpeq_epi8(_mm_max_epu8(bytes, _mm_set1_epi8(static_cast<char>(value))), bytes);
-}
-__m128i AtMost(__m128i bytes, int value) {
-  return _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(static_cast<char>(value))), bytes);
-}
-__m128i Or(__m128i a, __m128i b) { return _mm_or_si128(a, b); }
-__m128i And(__m128i a, __m128i b) { return _mm_and_si128(a, b); }
-// a and not b.
-__m128i AndNot(__m128i a, __m128i b) { return _mm_andnot_si128(b, a); }
-std::uint64_t Bits(__m128i mask, std::size_t part) {
-  return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(mask))) << (16 * part);
-}
+using byte_vectors::And;
+using byte_vectors::AndNot;
+using byte_vectors::AsciiWordBytes;
+using byte_vectors::AtLeast;
+using byte_vectors::AtMost;
+using byte_vectors::Bits;
+using byte_vectors::Eq;
+using byte_vectors::In;
+using byte_vectors::Or;
 
 // The kinds of KindOf, compared byte by byte.
 #if defined(__GNUC__)
@@ -76,8 +67,7 @@ ClassesOf(const char* bytes) {
     classes.cr |= Bits(Eq(first, '\r'), part);
     classes.lf |= Bits(Eq(first, '\n'), part);
     classes.singleBlank |= Bits(Or(AtMost(first, 0x20), Eq(first, 0x7F)), part);
-    const __m128i letter = In(_mm_or_si128(first, _mm_set1_epi8(0x20)), 'a', 'z');
-    classes.asciiWord |= Bits(Or(Or(letter, In(first, '0', '9')), Eq(first, '_')), part);
+    classes.asciiWord |= Bits(AsciiWordBytes(first), part);
     classes.halfWidthKatakana |= Bits(In(first, 0xA6, 0xDF), part);
     if (_mm_movemask_epi8(lead) == 0) continue;
     const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part + 1));
