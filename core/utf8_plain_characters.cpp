@@ -53,11 +53,11 @@ bool ScalarStretch(const char* bytes, std::size_t& next, std::size_t limit, cons
       read = true;
       continue;
     }
-    const ShortCodePoint code = ShortCodePointAt(reinterpret_cast<const unsigned char*>(bytes), next, limit);
     if (bytes[next] == '\n' && read && bytes[next - 1] == '\r') {
       ++next;  // the LF of a CR LF, the character its CR starts
       continue;
     }
+    const ShortCodePoint code = ShortCodePointAt(reinterpret_cast<const unsigned char*>(bytes), next, limit);
     if (code.length == 0 || !(plain.Holds(code.value) || bytes[next] == '\r' || bytes[next] == '\n')) return false;
     if (read) ++run.before;
     run.last = next;
