@@ -84,8 +84,7 @@ void MeasureUnits(std::u16string_view units, std::span<int> extents) {
 
 void Layout(benchmark::State& state, bool utf8, std::size_t bytes) {
   const std::string day = Day(bytes, utf8);
-  trinoke::CharacterWidths widths(Measure, 64);
-  widths.SetUnicodeMeasure(MeasureUnits);
+  trinoke::CharacterWidths widths(Measure, 64, MeasureUnits);
   for (auto _ : state) {
     trinoke::WrappedText wrapped;
     wrapped.SetText(day, utf8 ? trinoke::TextEncoding::kUtf8 : trinoke::TextEncoding::kShiftJis);

@@ -10,28 +10,38 @@
 
 namespace trinoke {
 
-CharacterWidths::CharacterWidths(Measure measure, int tabWidth)
-    : measure_(std::move(measure)), tabWidth_(tabWidth > 0 ? tabWidth : 1) {}
+CharacterWidths::CharacterWidths(Measure measure, int tabWidth, MeasureUnits measureUnits)
+    : measure_(std::move(measure)), tabWidth_(tabWidth > 0 ? tabWidth : 1), measureUnits_(std::move(measureUnits)) {}
+
+CharacterWidths::Block& CharacterWidths::BlockOf(std::atomic<Block*>& slot) {
+  if (Block* block = slot.load(std::memory_order_relaxed)) return *block;
+  ownedBlocks_.push_back(std::make_unique<Block>());
+  Block* const block = ownedBlocks_.back().get();
+  slot.store(block, std::memory_order_release);
+  return *block;
+}
 
 int CharacterWidths::Load(unsigned code) {
+  const std::scoped_lock lock(measuring_);
+  // Another thread may have measured it while this one waited.
+  if (const int* width = Measured(blocks_[(code >> 8) & 0xFF], code)) return *width;
   const unsigned index = (code >> 8) & 0xFF;
-  std::unique_ptr<Block>& block = blocks_[index];
-  if (!block) block = std::make_unique<Block>();
+  Block& block = BlockOf(blocks_[index]);
   // The single bytes are one run: the control bytes borrow the blank's width.
   const unsigned first = index == 0 ? 0 : (code & 0xFF) / kDoubleByteRun * kDoubleByteRun;
   const unsigned count = index == 0 ? 256 : kDoubleByteRun;
-  const std::span<int> run(block->widths.data() + first, count);
+  const std::span<int> run(block.widths.data() + first, count);
   measure_((index << 8) | first, run);
   for (int& width : run)
     if (width < 0) width = 0;
   if (index == 0) {
-    for (unsigned byte = 0; byte < 0x20; ++byte) block->widths[byte] = block->widths[' '];
-    block->widths[0x7F] = block->widths[' '];
-    block->measuredRuns = ~std::uint32_t{0};
+    for (unsigned byte = 0; byte < 0x20; ++byte) block.widths[byte] = block.widths[' '];
+    block.widths[0x7F] = block.widths[' '];
+    block.measuredRuns.store(~std::uint32_t{0}, std::memory_order_release);
   } else {
-    block->measuredRuns |= 1u << (first / kDoubleByteRun);
+    block.measuredRuns.fetch_or(1u << (first / kDoubleByteRun), std::memory_order_release);
   }
-  return block->widths[code & 0xFF];
+  return block.widths[code & 0xFF];
 }
 
 int CharacterWidths::ClusterWidth(std::string_view cluster) {
@@ -39,9 +49,11 @@ int CharacterWidths::ClusterWidth(std::string_view cluster) {
   const Utf8CodePoint point = CodePointAt(cluster, 0, cluster.size());
   if (point.length == cluster.size() && point.value <= 0xffff && !(point.value >= 0xd800 && point.value <= 0xdfff))
     return CodePointWidth(point.value);
+  const int wide = measureUnits_ ? 0 : Width(0x8140);
+  const std::scoped_lock lock(measuring_);
   const auto found = clusterWidths_.find(std::string(cluster));
   if (found != clusterWidths_.end()) return found->second;
-  int width = Width(0x8140);
+  int width = wide;
   if (measureUnits_) {
     units_.clear();
     AppendUtf16Of(cluster, units_);
@@ -55,10 +67,12 @@ int CharacterWidths::ClusterWidth(std::string_view cluster) {
 
 int CharacterWidths::LoadCodePoint(char32_t codePoint) {
   const auto code = static_cast<unsigned>(codePoint);
-  std::unique_ptr<Block>& block = codePointBlocks_[code >> 8];
-  if (!block) block = std::make_unique<Block>();
+  const int wide = measureUnits_ ? 0 : Width(0x8140);
+  const std::scoped_lock lock(measuring_);
+  if (const int* width = Measured(codePointBlocks_[code >> 8], code)) return *width;
+  Block& block = BlockOf(codePointBlocks_[code >> 8]);
   const unsigned first = (code & 0xFF) / kDoubleByteRun * kDoubleByteRun;
-  const std::span<int> run(block->widths.data() + first, kDoubleByteRun);
+  const std::span<int> run(block.widths.data() + first, kDoubleByteRun);
   if (measureUnits_) {
     units_.clear();
     for (unsigned i = 0; i < kDoubleByteRun; ++i)
@@ -67,10 +81,10 @@ int CharacterWidths::LoadCodePoint(char32_t codePoint) {
     measureUnits_(units_, extents);
     for (unsigned i = 0; i < kDoubleByteRun; ++i) run[i] = std::max(0, extents[i] - (i > 0 ? extents[i - 1] : 0));
   } else {
-    std::fill(run.begin(), run.end(), Width(0x8140));
+    std::fill(run.begin(), run.end(), wide);
   }
-  block->measuredRuns |= 1u << (first / kDoubleByteRun);
-  return block->widths[code & 0xFF];
+  block.measuredRuns.fetch_or(1u << (first / kDoubleByteRun), std::memory_order_release);
+  return block.widths[code & 0xFF];
 }
 
 std::size_t DisplayLineEnd(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,

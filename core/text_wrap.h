@@ -1,10 +1,12 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -51,40 +53,43 @@ constexpr bool IsBlankCode(unsigned code) { return code <= 0x20 || code == 0x7F;
 // since a day's text uses few of the thousands there are and each one asked
 // costs the font a glyph. Control bytes take the width of a blank; a tab
 // reaches the next tab stop.
+//
+// Several threads may ask one set of widths at once (a whole day laid out
+// side by side): a width once measured is read without a lock, and the
+// measure functions are called one at a time, by whichever thread asks
+// first, so they need not be safe to call from two threads together.
 class CharacterWidths {
  public:
   // Fills widths[i] with the width of the code firstCode + i.
   using Measure = std::function<void(unsigned firstCode, std::span<int> widths)>;
+  // Widths in text of all of Unicode: fills extents[i] with the width of
+  // units [0, i] drawn as one run (the partial extents of one call).
+  using MeasureUnits = std::function<void(std::u16string_view units, std::span<int> extents)>;
   static constexpr unsigned kDoubleByteRun = 16;
 
-  CharacterWidths(Measure measure, int tabWidth);
+  // Without a measure for Unicode, a cluster beyond the single bytes takes
+  // the width of a wide character (0x8140).
+  CharacterWidths(Measure measure, int tabWidth, MeasureUnits measureUnits = {});
+  CharacterWidths(const CharacterWidths&) = delete;
+  CharacterWidths& operator=(const CharacterWidths&) = delete;
 
   int Width(unsigned code) {
-    const std::unique_ptr<Block>& block = blocks_[(code >> 8) & 0xFF];
-    if (block && (block->measuredRuns & (1u << ((code & 0xFF) / kDoubleByteRun))) != 0)
-      return block->widths[code & 0xFF];
+    if (const int* width = Measured(blocks_[(code >> 8) & 0xFF], code)) return *width;
     return Load(code);
   }
   // The width of the character when it starts at x (from the row's start).
   int Advance(unsigned code, int x) { return code == '\t' ? tabWidth_ - x % tabWidth_ : Width(code); }
 
-  // Widths in text of all of Unicode: fills extents[i] with the width of
-  // units [0, i] drawn as one run (the partial extents of one call).
-  using MeasureUnits = std::function<void(std::u16string_view units, std::span<int> extents)>;
-  void SetUnicodeMeasure(MeasureUnits measure) { measureUnits_ = std::move(measure); }
   // The width of a grapheme cluster of UTF-8 text: a character of the
   // Basic Multilingual Plane alone is asked sixteen code points at a time
   // and kept as the double-byte codes are, any other cluster as a whole.
-  // ASCII takes the widths of the single bytes. Without a measure for
-  // Unicode, a cluster takes the width of a wide character (0x8140).
+  // ASCII takes the widths of the single bytes.
   int ClusterWidth(std::string_view cluster);
   // The width of a cluster of one code point of the Basic Multilingual
   // Plane, U+0080 and above (no surrogate), as ClusterWidth has it.
   int CodePointWidth(char32_t codePoint) {
     const auto code = static_cast<unsigned>(codePoint);
-    const std::unique_ptr<Block>& block = codePointBlocks_[code >> 8];
-    if (block && (block->measuredRuns & (1u << ((code & 0xFF) / kDoubleByteRun))) != 0)
-      return block->widths[code & 0xFF];
+    if (const int* width = Measured(codePointBlocks_[code >> 8], code)) return *width;
     return LoadCodePoint(codePoint);
   }
   // The same, starting at x: a tab reaches the next tab stop.
@@ -93,19 +98,35 @@ class CharacterWidths {
   }
 
  private:
+  // A run's widths are written before its bit is set, and read only once
+  // it is: a reader that sees the bit sees the widths.
   struct Block {
     std::array<int, 256> widths{};
-    std::uint32_t measuredRuns = 0;  // bit r: codes r * 16 .. r * 16 + 15
+    std::atomic<std::uint32_t> measuredRuns{0};  // bit r: codes r * 16 .. r * 16 + 15
   };
-  int Load(unsigned code);
+  using BlockTable = std::array<std::atomic<Block*>, 256>;
 
+  static const int* Measured(const std::atomic<Block*>& slot, unsigned code) {
+    const Block* block = slot.load(std::memory_order_acquire);
+    if (block == nullptr ||
+        (block->measuredRuns.load(std::memory_order_acquire) & (1u << ((code & 0xFF) / kDoubleByteRun))) == 0)
+      return nullptr;
+    return &block->widths[code & 0xFF];
+  }
+  // The block of the slot, made when it has none; with measuring_ held.
+  Block& BlockOf(std::atomic<Block*>& slot);
+  int Load(unsigned code);
   int LoadCodePoint(char32_t codePoint);
 
   Measure measure_;
   int tabWidth_;
-  std::array<std::unique_ptr<Block>, 256> blocks_;
   MeasureUnits measureUnits_;
-  std::array<std::unique_ptr<Block>, 256> codePointBlocks_;  // U+0100 to U+FFFF
+  // Held while a measure function runs and while the blocks or the
+  // clusters' widths change.
+  std::mutex measuring_;
+  std::vector<std::unique_ptr<Block>> ownedBlocks_;
+  BlockTable blocks_{};
+  BlockTable codePointBlocks_{};  // U+0100 to U+FFFF
   std::unordered_map<std::string, int> clusterWidths_;
   std::u16string units_;
 };

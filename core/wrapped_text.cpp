@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "core/side_by_side.h"
 #include "core/utf8_plain_code_points.h"
 
 namespace trinoke {
@@ -17,6 +18,15 @@ constexpr std::size_t kNearLines = 1024;
 constexpr std::size_t kCostlyRows = 4096;
 
 constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
+
+// Lines of more bytes than this, to be counted at once (a move to the end of
+// a long day, the exact count of all its display lines), are shared among
+// threads side by side; a thread costs about 2 ms to start under Wine.
+constexpr std::size_t kBytesForOneThread = std::size_t{4} << 20;
+
+// A move of more display lines than this counts the lines it is likely to
+// pass all at once before it walks them.
+constexpr std::size_t kRowsWalked = 4096;
 
 // Whether all of a Shift-JIS line fits in one row of the box: then no
 // break is looked for, and a whole day of short lines is counted at the
@@ -233,6 +243,7 @@ RowPosition WrappedText::RowOf(std::size_t offset) {
 }
 
 std::size_t WrappedText::RowCount(std::size_t line) {
+  if (exact_[line]) return counts_[line];
   const LineRows* rows = LayOut(line, kAll, 0);
   return rows == nullptr ? 1 : rows->starts.size();
 }
@@ -268,13 +279,28 @@ RowPosition WrappedText::Move(RowPosition from, std::ptrdiff_t rows, std::ptrdif
     position = AtEstimatedIndex(counted - 1);
     return true;
   };
+  if (rows > 0 && remaining > kRowsWalked) {
+    // The lines up to where the estimate says the move ends are counted all
+    // at once when they are many (side by side), and the move goes through
+    // them by their counts.
+    const std::size_t target = EstimatedIndex(position) + remaining;
+    const std::size_t through = target >= EstimatedRows() ? lines_.Count() : EstimatedLineOf(target) + 1;
+    if (through > position.line && CountsSideBySide(position.line, through)) {
+      CountLinesSideBySide(position.line, through);
+      if (position.line <= exactPrefix_) exactPrefix_ = std::max(exactPrefix_, through);
+    }
+  }
   const bool jumped = remaining > 0 && throughCounted();
   if (jumped) {
     // There already.
   } else if (rows > 0) {
     while (remaining > 0) {
-      const LineRows* laid = LayOut(position.line, position.row + remaining, 0);
-      const std::size_t known = laid == nullptr ? 1 : laid->starts.size();
+      // A line counted exactly is passed by its count, without its rows.
+      std::size_t known = counts_[position.line];
+      if (!exact_[position.line]) {
+        const LineRows* laid = LayOut(position.line, position.row + remaining, 0);
+        known = laid == nullptr ? 1 : laid->starts.size();
+      }
       if (position.row + remaining < known) {
         position.row += remaining;
         remaining = 0;
@@ -314,10 +340,8 @@ RowPosition WrappedText::Move(RowPosition from, std::ptrdiff_t rows, std::ptrdif
   return position;
 }
 
-RowPosition WrappedText::AtEstimatedIndex(std::size_t index) {
-  const std::size_t total = EstimatedRows();
-  if (index >= total) return Last();
-  // The Fenwick tree's descent: the line whose display lines hold index.
+std::size_t WrappedText::EstimatedLineOf(std::size_t index, std::size_t* rowInLine) const {
+  // The Fenwick tree's descent.
   const std::size_t n = counts_.size();
   std::size_t line = 0;
   std::size_t rest = index;
@@ -329,14 +353,73 @@ RowPosition WrappedText::AtEstimatedIndex(std::size_t index) {
       rest -= tree_[line];
     }
   }
+  if (rowInLine != nullptr) *rowInLine = rest;
+  return line;
+}
+
+RowPosition WrappedText::AtEstimatedIndex(std::size_t index) {
+  const std::size_t total = EstimatedRows();
+  if (index >= total) return Last();
+  std::size_t rest = 0;
+  const std::size_t line = EstimatedLineOf(index, &rest);
   const LineRows* rows = LayOut(line, rest, 0);
   if (rows == nullptr) return {line, 0};
   return {line, std::min(rest, rows->starts.size() - 1)};
 }
 
 void WrappedText::LayOutLinesBefore(std::size_t line) {
+  if (exactPrefix_ < line && CountsSideBySide(exactPrefix_, line)) {
+    CountLinesSideBySide(exactPrefix_, line);
+    exactPrefix_ = line;
+  }
   for (; exactPrefix_ < line; ++exactPrefix_)
     if (!exact_[exactPrefix_]) RowCount(exactPrefix_);
+}
+
+bool WrappedText::CountsSideBySide(std::size_t first, std::size_t last) const {
+  return widths_ != nullptr && lines_.End(last - 1) - lines_.Start(first) > kBytesForOneThread &&
+         SideBySideThreads() > 1;
+}
+
+std::size_t WrappedText::CountRows(std::size_t line) const {
+  const std::size_t start = lines_.Start(line);
+  const std::size_t end = lines_.End(line);
+  if (widths_ == nullptr || (end - start <= static_cast<std::size_t>(wrapWidth_) &&
+                             FitsOneRow(text_, start, end, wrapWidth_, *widths_, encoding_)))
+    return 1;
+  std::size_t rows = 0;
+  for (std::size_t at = start; rows == 0 || at < end; ++rows)
+    at = DisplayLineEnd(text_, at, end, wrapWidth_, *widths_, encoding_);
+  return rows;
+}
+
+void WrappedText::CountLinesSideBySide(std::size_t first, std::size_t last) {
+  const std::size_t parts = SideBySideThreads();
+  // Shares of about the same bytes, each a run of whole lines; a share may
+  // be empty where one line is longer than a share.
+  std::vector<std::size_t> bounds{first};
+  const std::size_t from = lines_.Start(first);
+  const std::size_t bytes = lines_.End(last - 1) - from;
+  for (std::size_t part = 1; part < parts; ++part)
+    bounds.push_back(std::clamp(lines_.LineOf(from + bytes / parts * part), bounds.back(), last));
+  bounds.push_back(last);
+  // Each thread writes the counts of its own lines and reads only what
+  // none of them writes; the marks (packed bits) and the tree are set here
+  // after, and the tree is built again even when a share fails, so it
+  // always adds up the counts.
+  try {
+    RunSideBySide(parts, [this, &bounds](std::size_t part) {
+      for (std::size_t line = bounds[part]; line < bounds[part + 1]; ++line)
+        if (!exact_[line])
+          counts_[line] = static_cast<std::uint32_t>(
+              std::min<std::size_t>(CountRows(line), std::numeric_limits<std::uint32_t>::max()));
+    });
+  } catch (...) {
+    BuildTree();
+    throw;
+  }
+  for (std::size_t line = first; line < last; ++line) exact_[line] = true;
+  BuildTree();
 }
 
 std::size_t WrappedText::ExactRows() {

@@ -101,6 +101,19 @@ class WrappedText {
   void SetCount(std::size_t line, std::size_t count);
   void ForgetFarLines(std::size_t keep);
   void LayOutLinesBefore(std::size_t line);
+  // The exact display lines of one text line, laid out from its start and
+  // kept nowhere: what threads side by side may ask at once.
+  std::size_t CountRows(std::size_t line) const;
+  // Whether the lines [first, last) are many enough to be counted side by
+  // side.
+  bool CountsSideBySide(std::size_t first, std::size_t last) const;
+  // Counts every line of [first, last) not yet exact, shared among threads
+  // side by side, and marks them exact.
+  void CountLinesSideBySide(std::size_t first, std::size_t last);
+
+  // The text line that holds the display line of that index of the
+  // estimate (below EstimatedRows()), and its row there.
+  std::size_t EstimatedLineOf(std::size_t index, std::size_t* rowInLine = nullptr) const;
 
   // A Fenwick tree over the display-line counts of the text lines.
   std::size_t Prefix(std::size_t lines) const;

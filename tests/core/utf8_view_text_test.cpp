@@ -25,12 +25,11 @@ constexpr TextEncoding kUtf8 = TextEncoding::kUtf8;
 // character is two, a surrogate pair four. A cluster measures as the sum
 // of its units.
 CharacterWidths Widths() {
-  CharacterWidths widths([](unsigned, std::span<int> out) { std::fill(out.begin(), out.end(), 1); }, 8);
-  widths.SetUnicodeMeasure([](std::u16string_view units, std::span<int> extents) {
-    int x = 0;
-    for (std::size_t i = 0; i < units.size() && i < extents.size(); ++i) extents[i] = x += 2;
-  });
-  return widths;
+  return CharacterWidths([](unsigned, std::span<int> out) { std::fill(out.begin(), out.end(), 1); }, 8,
+                         [](std::u16string_view units, std::span<int> extents) {
+                           int x = 0;
+                           for (std::size_t i = 0; i < units.size() && i < extents.size(); ++i) extents[i] = x += 2;
+                         });
 }
 
 // The starts of the characters of the text, walking forward.

@@ -219,11 +219,10 @@ TEST_F(WrappedTextTest, Utf8LinesHaveTheRowsOfTheFlatLayout) {
     const std::size_t kinds = random() % 3 == 0 ? pieces.size() : 9;
     for (std::size_t i = 0; i < length; ++i) text += pieces[random() % kinds];
   }
-  CharacterWidths widths(MeasureHalfWidthAsciiFont, 24);
   // The voiced sound mark takes no room of its own but widens the kana it
   // joins, as a font may draw the pair: a cluster is wider than its code
   // points' widths added up.
-  widths.SetUnicodeMeasure([](std::u16string_view units, std::span<int> extents) {
+  CharacterWidths widths(MeasureHalfWidthAsciiFont, 24, [](std::u16string_view units, std::span<int> extents) {
     int x = 0;
     for (std::size_t i = 0; i < units.size(); ++i) {
       const bool joined = i > 0 && units[i - 1] >= 0x3041 && units[i - 1] <= 0x3096;

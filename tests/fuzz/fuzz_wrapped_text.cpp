@@ -170,10 +170,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Input input(data, size);
   const trinoke::TextEncoding encoding =
       input.Byte() % 2 == 0 ? trinoke::TextEncoding::kShiftJis : trinoke::TextEncoding::kUtf8;
-  trinoke::CharacterWidths widths(MeasureFakeFont, 24);
-  trinoke::CharacterWidths eagerWidths(MeasureFakeFont, 24);
-  widths.SetUnicodeMeasure(MeasureFakeUnits);
-  eagerWidths.SetUnicodeMeasure(MeasureFakeUnits);
+  trinoke::CharacterWidths widths(MeasureFakeFont, 24, MeasureFakeUnits);
+  trinoke::CharacterWidths eagerWidths(MeasureFakeFont, 24, MeasureFakeUnits);
   trinoke::WrappedText wrapped;
   std::string text;
   int wrapWidth = 30;

@@ -38,8 +38,7 @@ bool TextLayout::Update(HWND window, bool fontChanged) {
     // EDIT's tab stops: every 32 dialog units, which is eight average characters.
     clusterGlyphs_.Forget();
     widths_ = std::make_unique<trinoke::CharacterWidths>(
-        [this](unsigned firstCode, std::span<int> widths) { MeasureRun(firstCode, widths); }, 8 * averageWidth_);
-    widths_->SetUnicodeMeasure(
+        [this](unsigned firstCode, std::span<int> widths) { MeasureRun(firstCode, widths); }, 8 * averageWidth_,
         [this](std::u16string_view units, std::span<int> extents) { MeasureUnits(units, extents); });
   }
   const int wrapWidth = std::max(1, clientWidth_ - leftMargin_ - rightMargin_);
