@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "core/long_line_rows.h"
 #include "core/side_by_side.h"
 #include "core/utf8_plain_code_points.h"
 
@@ -179,6 +180,16 @@ const WrappedText::LineRows* WrappedText::LayOut(std::size_t line, std::size_t r
     found = rows_.emplace(line, LineRows{{start, first}, false}).first;
   }
   LineRows& rows = found->second;
+  // The rest of a long line, when all of it is asked for, is laid out side
+  // by side.
+  if (!rows.complete && end - rows.starts.back() > kBytesForOneThread && SideBySideThreads() > 1 &&
+      row >= rows.starts.size() - 1 + Estimate(end - rows.starts.back())) {
+    const std::vector<std::size_t> rest =
+        LongLineRowStarts(text_, rows.starts.back(), end, wrapWidth_, *widths_, encoding_, SideBySideThreads());
+    rows.starts.reserve(rows.starts.size() + rest.size() - 1);
+    rows.starts.insert(rows.starts.end(), rest.begin() + 1, rest.end());
+    rows.complete = true;
+  }
   while (!rows.complete && (rows.starts.size() <= row || rows.starts.back() <= offset)) {
     const std::size_t next = DisplayLineEnd(text_, rows.starts.back(), end, wrapWidth_, *widths_, encoding_);
     if (next >= end)
@@ -285,9 +296,11 @@ RowPosition WrappedText::Move(RowPosition from, std::ptrdiff_t rows, std::ptrdif
     // them by their counts.
     const std::size_t target = EstimatedIndex(position) + remaining;
     const std::size_t through = target >= EstimatedRows() ? lines_.Count() : EstimatedLineOf(target) + 1;
-    if (through > position.line && CountsSideBySide(position.line, through)) {
-      CountLinesSideBySide(position.line, through);
-      if (position.line <= exactPrefix_) exactPrefix_ = std::max(exactPrefix_, through);
+    // Those before exactPrefix_ are counted already.
+    const std::size_t first = std::max(position.line, std::min(exactPrefix_, through));
+    if (first < through && CountsSideBySide(first, through)) {
+      CountLinesSideBySide(first, through);
+      if (first <= exactPrefix_) exactPrefix_ = through;
     }
   }
   const bool jumped = remaining > 0 && throughCounted();
@@ -394,32 +407,42 @@ std::size_t WrappedText::CountRows(std::size_t line) const {
 }
 
 void WrappedText::CountLinesSideBySide(std::size_t first, std::size_t last) {
-  const std::size_t parts = SideBySideThreads();
-  // Shares of about the same bytes, each a run of whole lines; a share may
-  // be empty where one line is longer than a share.
-  std::vector<std::size_t> bounds{first};
-  const std::size_t from = lines_.Start(first);
-  const std::size_t bytes = lines_.End(last - 1) - from;
-  for (std::size_t part = 1; part < parts; ++part)
-    bounds.push_back(std::clamp(lines_.LineOf(from + bytes / parts * part), bounds.back(), last));
-  bounds.push_back(last);
-  // Each thread writes the counts of its own lines and reads only what
-  // none of them writes; the marks (packed bits) and the tree are set here
-  // after, and the tree is built again even when a share fails, so it
-  // always adds up the counts.
-  try {
-    RunSideBySide(parts, [this, &bounds](std::size_t part) {
-      for (std::size_t line = bounds[part]; line < bounds[part + 1]; ++line)
-        if (!exact_[line])
-          counts_[line] = static_cast<std::uint32_t>(
-              std::min<std::size_t>(CountRows(line), std::numeric_limits<std::uint32_t>::max()));
-    });
-  } catch (...) {
+  // A line longer than a share is laid out side by side itself, after the
+  // others, and its rows kept.
+  const auto isLong = [this](std::size_t line) { return lines_.End(line) - lines_.Start(line) > kBytesForOneThread; };
+  bool anyShort = false;
+  for (std::size_t line = first; line < last && !anyShort; ++line) anyShort = !exact_[line] && !isLong(line);
+  if (anyShort) {
+    // Shares of about the same bytes, each a run of whole lines; a share
+    // may be empty where one line is longer than a share.
+    const std::size_t parts = SideBySideThreads();
+    std::vector<std::size_t> bounds{first};
+    const std::size_t from = lines_.Start(first);
+    const std::size_t bytes = lines_.End(last - 1) - from;
+    for (std::size_t part = 1; part < parts; ++part)
+      bounds.push_back(std::clamp(lines_.LineOf(from + bytes / parts * part), bounds.back(), last));
+    bounds.push_back(last);
+    // Each thread writes the counts of its own lines and reads only what
+    // none of them writes; the marks (packed bits) and the tree are set
+    // here after, and the tree is built again even when a share fails, so
+    // it always adds up the counts.
+    try {
+      RunSideBySide(parts, [this, &bounds, &isLong](std::size_t part) {
+        for (std::size_t line = bounds[part]; line < bounds[part + 1]; ++line)
+          if (!exact_[line] && !isLong(line))
+            counts_[line] = static_cast<std::uint32_t>(
+                std::min<std::size_t>(CountRows(line), std::numeric_limits<std::uint32_t>::max()));
+      });
+    } catch (...) {
+      BuildTree();
+      throw;
+    }
+    for (std::size_t line = first; line < last; ++line)
+      if (!isLong(line)) exact_[line] = true;
     BuildTree();
-    throw;
   }
-  for (std::size_t line = first; line < last; ++line) exact_[line] = true;
-  BuildTree();
+  for (std::size_t line = first; line < last; ++line)
+    if (!exact_[line]) RowCount(line);
 }
 
 std::size_t WrappedText::ExactRows() {

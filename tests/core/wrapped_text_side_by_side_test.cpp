@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/side_by_side.h"
+#include "core/text_wrap.h"
 #include "core/utf8_characters.h"
 #include "core/wrapped_text.h"
 
@@ -175,6 +176,35 @@ TEST_P(WrappedTextSideBySideTest, LongMovesFromTheMiddleLandOnTheirRow) {
     EXPECT_EQ(static_cast<std::size_t>(moved), to - from);
   }
   EXPECT_EQ(wrapped_.ExactIndex(At(rows_ - 1)), rows_ - 1);
+}
+
+// A line longer than a share is laid out side by side itself.
+TEST(WrappedTextLongLineTest, ALineOfManySharesHasTheRowsOfOneAfterAnother) {
+  if (SideBySideThreads() < 2) GTEST_SKIP() << "one processor here: the line is laid out on one thread";
+  std::mt19937 random(3);
+  std::string text = "short\r\n\r\n";
+  while (text.size() < kDayBytes) {
+    text.append(1 + random() % 12, static_cast<char>('a' + random() % 26));
+    text += random() % 9 == 0 ? "  " : " ";
+  }
+  text += "\r\nlast";
+  CharacterWidths plain(MeasureFont, 24, MeasureUnits);
+  const std::vector<std::vector<std::size_t>> starts = RowStartsOneByOne(text, TextEncoding::kShiftJis, plain);
+  ASSERT_EQ(starts.size(), 4u);
+  CharacterWidths widths(MeasureFont, 24, MeasureUnits);
+  WrappedText wrapped;
+  wrapped.SetText(text);
+  wrapped.SetLayout(&widths, kBoxWidth, kAverageByteWidth);
+  const std::size_t rows = 3 + starts[2].size();
+  std::ptrdiff_t moved = 0;
+  EXPECT_EQ(wrapped.Move(wrapped.First(), std::numeric_limits<std::ptrdiff_t>::max(), &moved), (RowPosition{3, 0}));
+  EXPECT_EQ(static_cast<std::size_t>(moved), rows - 1);
+  EXPECT_EQ(wrapped.ExactRows(), rows);
+  for (std::size_t row = 0; row < starts[2].size(); row += 499) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(wrapped.RowStart({2, row}), starts[2][row]);
+  }
+  EXPECT_EQ(wrapped.RowOf(starts[2].back()), (RowPosition{2, starts[2].size() - 1}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, WrappedTextSideBySideTest,

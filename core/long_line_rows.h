@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "core/text_encoding.h"
+#include "core/text_wrap.h"
+
+namespace trinoke {
+
+// The start of every display line of the text line [from, lineEnd), as
+// DisplayLineEnd cuts them one after another from `from`, with the line
+// shared among `parts` threads side by side.
+//
+// Each thread but the first lays out its share from a character start
+// inside it, not knowing where the row before ends; the rows it finds are
+// right from the first start the true rows also reach, since a row's end
+// depends only on where it starts. Joining the shares, the true rows are
+// laid out afresh from the end of the share before until they meet one of
+// the share's own; word-wrapped text meets within a row or two. Text that
+// never meets (one letter repeated: every row the same length, at a
+// different phase) is laid out once more on the calling thread, which
+// costs what laying it out alone would.
+std::vector<std::size_t> LongLineRowStarts(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
+                                           CharacterWidths& widths, TextEncoding encoding, std::size_t parts);
+
+}  // namespace trinoke
