@@ -13,6 +13,8 @@
 #include "bench/native_bench_main.h"
 #include "bench/random_lines.h"
 #include "core/line_index.h"
+#include "core/long_line_rows.h"
+#include "core/side_by_side.h"
 #include "core/text_wrap.h"
 
 namespace {
@@ -78,6 +80,41 @@ void Register(const char* name, const std::string& text) {
   })->Unit(benchmark::kMillisecond);
 }
 
+// One long line's rows found by the threads side by side (the first move
+// to the end of a day that is one line), against one thread.
+void RegisterLongLine(const char* name, const std::string& line) {
+  for (const std::size_t parts : {std::size_t{1}, std::size_t{trinoke::SideBySideThreads()}}) {
+    const std::string title = std::string("long_line/") + name + "/threads:" + std::to_string(parts);
+    benchmark::RegisterBenchmark(title.c_str(),
+                                 [line, parts](benchmark::State& state) {
+                                   std::size_t rows = 0;
+                                   for (auto _ : state) {
+                                     trinoke::CharacterWidths widths(MeasureFont, 48);
+                                     rows = trinoke::LongLineRowStarts(line, 0, line.size(), kBoxWidth, widths,
+                                                                       trinoke::TextEncoding::kShiftJis, parts)
+                                                .size();
+                                     benchmark::DoNotOptimize(rows);
+                                   }
+                                   state.counters["rows"] = static_cast<double>(rows);
+                                   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * line.size()));
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
+}
+
+// Words of random lengths, as prose has them; the same few words over and
+// over, whose rows a share started elsewhere may never meet; one letter.
+std::string RandomWords(std::size_t bytes) {
+  std::mt19937 random(5);
+  std::string text;
+  while (text.size() < bytes) {
+    text.append(1 + random() % 10, static_cast<char>('a' + random() % 26));
+    text += ' ';
+  }
+  return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,5 +125,8 @@ int main(int argc, char** argv) {
     Register("one_16MB_line_without_a_break", std::string((16u << 20) / scale, 'a'));
     Register("2MB_of_blanks", std::string((2u << 20) / scale, ' '));
     Register("1MB_of_japanese_without_a_blank", Repeated("\x82\xa0\x82\xa2\x82\xa4\x81\x42", (1u << 20) / scale));
+    RegisterLongLine("64MB_of_random_words", RandomWords((64u << 20) / scale));
+    RegisterLongLine("64MB_of_walk_in_the_park", Repeated("walk in the park ", (64u << 20) / scale));
+    RegisterLongLine("64MB_of_one_letter", std::string((64u << 20) / scale, 'a'));
   });
 }

@@ -36,11 +36,32 @@ struct ShareRows {
   std::size_t next = 0;
 };
 
+// Whether rows laid out from a place inside the line meet the true rows
+// soon: a probe of the line's start, whose cost (a few rows of 64 KB) is
+// small beside the line. Text whose rows never meet (one letter repeated,
+// the same few words over and over) is laid out on one thread, which is
+// quicker there than shares that the join lays out again.
+bool RowsMeetSoon(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth, CharacterWidths& widths,
+                  TextEncoding encoding) {
+  const std::size_t probeEnd = std::min(lineEnd, from + kLookForStart);
+  std::vector<std::size_t> truth;
+  for (std::size_t at = from; at < probeEnd; at = DisplayLineEnd(text, at, lineEnd, maxWidth, widths, encoding))
+    truth.push_back(at);
+  auto known = truth.begin();
+  for (std::size_t at = CharacterStartFrom(text, from + (probeEnd - from) / 4, probeEnd, encoding); at < probeEnd;
+       at = DisplayLineEnd(text, at, lineEnd, maxWidth, widths, encoding)) {
+    while (known != truth.end() && *known < at) ++known;
+    if (known != truth.end() && *known == at) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<std::size_t> LongLineRowStarts(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
                                            CharacterWidths& widths, TextEncoding encoding, std::size_t parts) {
   parts = std::max<std::size_t>(1, std::min(parts, (lineEnd - from) / 2 + 1));
+  if (parts > 1 && !RowsMeetSoon(text, from, lineEnd, maxWidth, widths, encoding)) parts = 1;
   std::vector<std::size_t> bounds;
   for (std::size_t part = 0; part <= parts; ++part) bounds.push_back(from + (lineEnd - from) / parts * part);
   bounds.back() = lineEnd;
@@ -72,7 +93,8 @@ std::vector<std::size_t> LongLineRowStarts(std::string_view text, std::size_t fr
     ShareRows& share = shares[part];
     auto ahead = share.starts.begin();
     for (;;) {
-      ahead = std::lower_bound(ahead, share.starts.end(), next);
+      // Both only grow: the share's rows are passed once in all.
+      while (ahead != share.starts.end() && *ahead < next) ++ahead;
       if (ahead != share.starts.end() && *ahead == next) {
         starts.insert(starts.end(), ahead, share.starts.end());
         next = share.next;

@@ -104,6 +104,24 @@ TEST(LongLineRowStartsTest, EveryShareCutGivesTheRowsLaidOutOneAfterAnother) {
   }
 }
 
+// Rows that meet where the line starts, so the line is shared, and never
+// meet after: the later shares are laid out again as they are joined.
+TEST(LongLineRowStartsTest, SharesWhoseRowsNeverMeetAreLaidOutAgain) {
+  std::mt19937 random(4);
+  std::string text;
+  while (text.size() < 70'000) {
+    text.append(1 + Below(random, 12), static_cast<char>('a' + Below(random, 26)));
+    text += ' ';
+  }
+  text.append(130'000, 'a');
+  CharacterWidths widths(MeasureLetterFont, 24, MeasureMarkedUnits);
+  const std::vector<std::size_t> expected = OneAfterAnother(text, TextEncoding::kShiftJis, widths);
+  for (std::size_t parts = 2; parts <= 5; ++parts) {
+    SCOPED_TRACE(parts);
+    EXPECT_EQ(LongLineRowStarts(text, 0, text.size(), kRowWidth, widths, TextEncoding::kShiftJis, parts), expected);
+  }
+}
+
 TEST(LongLineRowStartsTest, TheRestOfALineFromARowStart) {
   const std::string text = Repeat(kShapes[0], 5000) + "\r\n" + Repeat(kShapes[0], 100);
   const std::size_t lineEnd = text.find('\r');
