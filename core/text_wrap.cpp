@@ -87,12 +87,24 @@ int CharacterWidths::LoadCodePoint(char32_t codePoint) {
   return block.widths[code & 0xFF];
 }
 
+namespace {
+
+// What keeps a single byte out of a run that only adds widths: anything
+// the break rules look at, Japanese, and a lead byte.
+constexpr line_break::Properties kNotPlain = line_break::kBlank | line_break::kNoStart | line_break::kNoEnd |
+                                             line_break::kPair | line_break::kBreakAfter | line_break::kClosingAscii |
+                                             line_break::kOpeningAscii | line_break::kPrefix | line_break::kJapanese |
+                                             line_break::kLeadByte;
+
+}  // namespace
+
 std::size_t DisplayLineEnd(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
                            CharacterWidths& widths, TextEncoding encoding) {
   if (encoding == TextEncoding::kUtf8) return Utf8DisplayLineEnd(text, from, lineEnd, maxWidth, widths);
   int x = 0;
   std::size_t lastBreak = from;  // from: no break allowed yet
   line_break::Context context;
+  const int* singles = nullptr;
   std::size_t i = from;
   while (i < lineEnd) {
     const auto byte = static_cast<unsigned char>(text[i]);
@@ -131,6 +143,20 @@ std::size_t DisplayLineEnd(std::string_view text, std::size_t from, std::size_t 
     x += width;
     context = {context.previous, properties, code, properties};
     i += length;
+    // No break is allowed between two plain single bytes (ASCII letters,
+    // digits and most signs): after one, a run of them only adds widths.
+    if ((properties & kNotPlain) == 0) {
+      if (singles == nullptr) singles = widths.SingleByteWidths();
+      while (i < lineEnd) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        const line_break::Properties nextProperties = line_break::OfByte(next);
+        if ((nextProperties & kNotPlain) != 0) break;
+        if (singles[next] > maxWidth - x) return lastBreak > from ? lastBreak : i;
+        x += singles[next];
+        context = {context.previous, nextProperties, next, nextProperties};
+        ++i;
+      }
+    }
   }
   return lineEnd;
 }

@@ -77,6 +77,11 @@ class CharacterWidths {
     if (const int* width = Measured(blocks_[(code >> 8) & 0xFF], code)) return *width;
     return Load(code);
   }
+  // The widths of the 256 single bytes, measured all at once.
+  const int* SingleByteWidths() {
+    Width(0);
+    return blocks_[0].load(std::memory_order_acquire)->widths.data();
+  }
   // The width of the character when it starts at x (from the row's start).
   int Advance(unsigned code, int x) { return code == '\t' ? tabWidth_ - x % tabWidth_ : Width(code); }
 

@@ -35,12 +35,6 @@ bool IsKnownEndpoint(TextPatternRangeEndpoint endpoint) {
 // The needle of a search in the text's own code page; nothing when some of
 // it has no character there, so it cannot be in the text.
 bool CodePageNeedle(std::wstring_view wide, std::string& bytes) {
-  // ASCII is itself in code page 932: a long needle of it is not worth the
-  // system's conversion (about 60 ms a megabyte under Wine).
-  if (std::all_of(wide.begin(), wide.end(), [](wchar_t unit) { return unit < 0x80; })) {
-    bytes.assign(wide.begin(), wide.end());
-    return true;
-  }
   if (wide.size() > INT_MAX / 2) return false;
   const int size = static_cast<int>(wide.size());
   BOOL lost = FALSE;
