@@ -82,22 +82,27 @@ void Register(const char* name, const std::string& text) {
 
 // One long line's rows found by the threads side by side (the first move
 // to the end of a day that is one line), against one thread.
-void RegisterLongLine(const char* name, const std::string& line) {
+void LayOutLongLine(benchmark::State& state, const std::string& line, trinoke::TextEncoding encoding,
+                    std::size_t parts) {
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    trinoke::CharacterWidths widths(MeasureFont, 48);
+    rows = trinoke::LongLineRowStarts(line, 0, line.size(), kBoxWidth, widths, encoding, parts).size();
+    benchmark::DoNotOptimize(rows);
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * line.size()));
+}
+
+void RegisterLongLine(const char* name, const std::string& line,
+                      trinoke::TextEncoding encoding = trinoke::TextEncoding::kShiftJis) {
   for (const std::size_t parts : {std::size_t{1}, std::size_t{trinoke::SideBySideThreads()}}) {
-    const std::string title = std::string("long_line/") + name + "/threads:" + std::to_string(parts);
-    benchmark::RegisterBenchmark(title.c_str(),
-                                 [line, parts](benchmark::State& state) {
-                                   std::size_t rows = 0;
-                                   for (auto _ : state) {
-                                     trinoke::CharacterWidths widths(MeasureFont, 48);
-                                     rows = trinoke::LongLineRowStarts(line, 0, line.size(), kBoxWidth, widths,
-                                                                       trinoke::TextEncoding::kShiftJis, parts)
-                                                .size();
-                                     benchmark::DoNotOptimize(rows);
-                                   }
-                                   state.counters["rows"] = static_cast<double>(rows);
-                                   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * line.size()));
-                                 })
+    const std::string title = std::string("long_line/") + name +
+                              (encoding == trinoke::TextEncoding::kUtf8 ? "_utf8" : "") +
+                              "/threads:" + std::to_string(parts);
+    benchmark::RegisterBenchmark(
+        title.c_str(),
+        [line, encoding, parts](benchmark::State& state) { LayOutLongLine(state, line, encoding, parts); })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
   }
@@ -128,5 +133,10 @@ int main(int argc, char** argv) {
     RegisterLongLine("64MB_of_random_words", RandomWords((64u << 20) / scale));
     RegisterLongLine("64MB_of_walk_in_the_park", Repeated("walk in the park ", (64u << 20) / scale));
     RegisterLongLine("64MB_of_one_letter", std::string((64u << 20) / scale, 'a'));
+    // ASCII is the same bytes in UTF-8, laid out by the Unicode rules.
+    RegisterLongLine("64MB_of_random_words", RandomWords((64u << 20) / scale), trinoke::TextEncoding::kUtf8);
+    RegisterLongLine("64MB_of_walk_in_the_park", Repeated("walk in the park ", (64u << 20) / scale),
+                     trinoke::TextEncoding::kUtf8);
+    RegisterLongLine("64MB_of_one_letter", std::string((64u << 20) / scale, 'a'), trinoke::TextEncoding::kUtf8);
   });
 }
