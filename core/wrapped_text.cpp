@@ -33,12 +33,19 @@ constexpr std::size_t kRowsWalked = 4096;
 // break is looked for, and a whole day of short lines is counted at the
 // cost of adding up its characters' widths.
 bool FitsOneRow(std::string_view text, std::size_t start, std::size_t end, int maxWidth, CharacterWidths& widths) {
+  const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const int* const singles = widths.SingleByteWidths();
   int x = 0;
   for (std::size_t i = start; i < end;) {
-    const std::size_t length = CharacterLength(text, i, end);
-    x += widths.Advance(CharacterCode(text, i, length), x);
+    if (bytes[i] < 0x80 && bytes[i] != '\t') {
+      x += singles[bytes[i]];
+      ++i;
+    } else {
+      const std::size_t length = CharacterLength(text, i, end);
+      x += widths.Advance(CharacterCode(text, i, length), x);
+      i += length;
+    }
     if (x > maxWidth) return false;
-    i += length;
   }
   return true;
 }
@@ -49,11 +56,14 @@ bool FitsOneRow(std::string_view text, std::size_t start, std::size_t end, int m
 // it. A line with anything else in it is laid out.
 bool FitsOneRowUtf8(std::string_view text, std::size_t start, std::size_t end, int maxWidth, CharacterWidths& widths) {
   const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const int* const singles = widths.SingleByteWidths();
   int x = 0;
   for (std::size_t i = start; i < end;) {
     const ShortCodePoint code = ShortCodePointAt(bytes, i, end);
     if (code.length == 0 || !IsPlainCodePoint(code.value)) return false;
-    x += code.length == 1 ? widths.Advance(bytes[i], x) : widths.CodePointWidth(code.value);
+    x += code.length != 1   ? widths.CodePointWidth(code.value)
+         : bytes[i] != '\t' ? singles[bytes[i]]
+                            : widths.Advance(bytes[i], x);
     if (x > maxWidth) return false;
     i += code.length;
   }
@@ -412,6 +422,7 @@ void WrappedText::CountLinesSideBySide(std::size_t first, std::size_t last) {
   const auto isLong = [this](std::size_t line) { return lines_.End(line) - lines_.Start(line) > kBytesForOneThread; };
   bool anyShort = false;
   for (std::size_t line = first; line < last && !anyShort; ++line) anyShort = !exact_[line] && !isLong(line);
+  std::vector<std::size_t> longLines;
   if (anyShort) {
     // Shares of about the same bytes, each a run of whole lines; a share
     // may be empty where one line is longer than a share.
@@ -426,23 +437,35 @@ void WrappedText::CountLinesSideBySide(std::size_t first, std::size_t last) {
     // none of them writes; the marks (packed bits) and the tree are set
     // here after, and the tree is built again even when a share fails, so
     // it always adds up the counts.
+    std::vector<std::vector<std::size_t>> longOnes(parts);
     try {
-      RunSideBySide(parts, [this, &bounds, &isLong](std::size_t part) {
-        for (std::size_t line = bounds[part]; line < bounds[part + 1]; ++line)
-          if (!exact_[line] && !isLong(line))
+      RunSideBySide(parts, [this, &bounds, &isLong, &longOnes](std::size_t part) {
+        for (std::size_t line = bounds[part]; line < bounds[part + 1]; ++line) {
+          if (exact_[line]) continue;
+          if (isLong(line))
+            longOnes[part].push_back(line);
+          else
             counts_[line] = static_cast<std::uint32_t>(
                 std::min<std::size_t>(CountRows(line), std::numeric_limits<std::uint32_t>::max()));
+        }
       });
     } catch (...) {
       BuildTree();
       throw;
     }
-    for (std::size_t line = first; line < last; ++line)
-      if (!isLong(line)) exact_[line] = true;
+    std::fill(exact_.begin() + static_cast<std::ptrdiff_t>(first), exact_.begin() + static_cast<std::ptrdiff_t>(last),
+              true);
+    for (const std::vector<std::size_t>& ones : longOnes)
+      for (const std::size_t line : ones) {
+        exact_[line] = false;
+        longLines.push_back(line);
+      }
     BuildTree();
+  } else {
+    for (std::size_t line = first; line < last; ++line)
+      if (!exact_[line]) longLines.push_back(line);
   }
-  for (std::size_t line = first; line < last; ++line)
-    if (!exact_[line]) RowCount(line);
+  for (const std::size_t line : longLines) RowCount(line);
 }
 
 std::size_t WrappedText::ExactRows() {
