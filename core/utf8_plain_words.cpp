@@ -176,6 +176,40 @@ PlainWords SkipPlainWords(std::string_view text, std::size_t at, std::size_t lim
     unit.Start(kind, length);
   };
   for (std::size_t next = at; next < limit;) {
+    // Japanese text: three-byte code points of kanji, kana, full-width
+    // letters and punctuation, whose kinds change every few characters, are
+    // read without a branch on their kinds (which no processor foretells).
+    if (limit - next >= 3) {
+      // The unit's state in registers while the loop runs.
+      bool open = unit.open && !unit.inBlanks;
+      CharacterKind head = unit.head;
+      std::size_t headLength = unit.headLength;
+      std::uint64_t before = run.before;
+      std::size_t last = run.last;
+      const std::size_t start = next;
+      while (limit - next >= 3) {
+        const unsigned lead = bytes[next];
+        if (lead - 0xe1u > 0xeu || lead == 0xedu || ((bytes[next + 1] ^ 0x80u) | (bytes[next + 2] ^ 0x80u)) > 0x3fu)
+          break;
+        const std::uint8_t entry = table.Of(
+            static_cast<char32_t>((lead & 0x0f) << 12 | (bytes[next + 1] & 0x3fu) << 6 | (bytes[next + 2] & 0x3fu)));
+        const auto kind = static_cast<CharacterKind>(entry & kKindBits);
+        if ((entry & kPlainCode) == 0 || kind == CharacterKind::Blank) break;
+        const bool joins = open & (kind == head) & (kind != CharacterKind::Punctuation) & (headLength < kLongestWord);
+        before += static_cast<std::uint64_t>((unit.open | (next != start)) & !joins);
+        last = joins ? last : next;
+        headLength = joins ? headLength + 1 : 1;
+        head = kind;
+        open = true;
+        next += 3;
+      }
+      if (next != start) {
+        unit = {true, head, headLength, false, 0};
+        run.before = before;
+        run.last = last;
+      }
+    }
+    if (next >= limit) break;
     if (bytes[next] == ' ' && limit - next > 1 && bytes[next + 1] == ' ') {
       const std::size_t end = SpaceRunEnd(bytes, next, limit);
       TakeBlanks(next, end - next, unit, run);
