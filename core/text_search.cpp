@@ -1,6 +1,7 @@
 #include "core/text_search.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "core/byte_pair_scan.h"
@@ -33,6 +34,7 @@ std::vector<NeedleCharacter> CharactersOf(std::string_view needle, bool ignoreCa
   LineIndex lines;
   lines.Assign(needle);
   std::vector<NeedleCharacter> characters;
+  characters.reserve(needle.size());
   for (std::size_t line = 0; line < lines.Count(); ++line) {
     const std::size_t end = lines.End(line);
     for (std::size_t at = lines.Start(line); at < end;) {
@@ -51,8 +53,8 @@ std::vector<NeedleCharacter> CharactersOf(std::string_view needle, bool ignoreCa
 
 // How often a byte starts a character of a diary, roughly: the search looks
 // first for the two of the needle's characters least likely to be found.
-int Commonness(unsigned char byte) {
-  static constexpr char kLetters[] = "etaoinsrhldcumfpgwybvkxjqz";
+constexpr int CommonnessOf(unsigned char byte) {
+  constexpr char kLetters[] = "etaoinsrhldcumfpgwybvkxjqz";
   if (byte >= 'A' && byte <= 'Z') byte = static_cast<unsigned char>(byte - 'A' + 'a');
   for (int i = 0; kLetters[i] != '\0'; ++i)
     if (kLetters[i] == static_cast<char>(byte)) return 250 - 4 * i;
@@ -63,6 +65,16 @@ int Commonness(unsigned char byte) {
   if (IsShiftJisLeadByte(byte)) return 80;
   return 60;
 }
+
+// As a table: a needle of a megabyte asks it of each of its characters.
+constexpr std::array<unsigned char, 256> kCommonness = [] {
+  std::array<unsigned char, 256> table{};
+  for (std::size_t byte = 0; byte < table.size(); ++byte)
+    table.at(byte) = static_cast<unsigned char>(CommonnessOf(static_cast<unsigned char>(byte)));
+  return table;
+}();
+
+int Commonness(unsigned char byte) { return kCommonness[byte]; }
 
 // A character's first byte in the text: in either case for a Latin letter
 // when case is ignored (a full-width letter's lead byte is the same in
@@ -115,14 +127,23 @@ std::vector<std::size_t> FailureTable(const std::vector<unsigned>& pattern) {
   return table;
 }
 
+// The needle's characters matched one by one. The pattern and its table
+// are made when the first character is fed: a search whose pair stands
+// nowhere never makes them (for a needle of a megabyte, megabytes).
 class Matcher {
  public:
-  explicit Matcher(std::vector<unsigned> pattern) : pattern_(std::move(pattern)), table_(FailureTable(pattern_)) {}
+  Matcher(const std::vector<NeedleCharacter>& characters, bool reversed)
+      : characters_(characters), reversed_(reversed) {}
   // Nothing of the pattern matched: a match can only start with the next
   // character.
   bool Idle() const { return matched_ == 0; }
   // One more character; true when the whole pattern has just matched.
   bool Feed(unsigned code) {
+    if (pattern_.empty()) {
+      pattern_ = CodesOf(characters_);
+      if (reversed_) std::reverse(pattern_.begin(), pattern_.end());
+      table_ = FailureTable(pattern_);
+    }
     while (matched_ > 0 && code != pattern_[matched_]) matched_ = table_[matched_ - 1];
     if (code == pattern_[matched_]) ++matched_;
     if (matched_ < pattern_.size()) return false;
@@ -131,6 +152,8 @@ class Matcher {
   }
 
  private:
+  const std::vector<NeedleCharacter>& characters_;
+  bool reversed_;
   std::vector<unsigned> pattern_;
   std::vector<std::size_t> table_;
   std::size_t matched_ = 0;
@@ -155,7 +178,7 @@ std::size_t CharacterStartFrom(std::string_view text, std::size_t at, std::size_
 
 std::optional<TextRange> Forward(std::string_view text, const LineIndex& lines, std::size_t from, std::size_t to,
                                  const std::vector<NeedleCharacter>& characters, std::size_t length, bool ignoreCase) {
-  Matcher matcher(CodesOf(characters));
+  Matcher matcher(characters, false);
   const BytePair pair = PairOf(characters, ignoreCase);
   const std::size_t last = to - length;  // where the last match may start
   std::size_t line = lines.LineOf(from);
@@ -212,9 +235,7 @@ std::optional<std::size_t> BoundaryFrom(std::string_view text, std::size_t from,
 
 std::optional<TextRange> Backward(std::string_view text, const LineIndex& lines, std::size_t from, std::size_t to,
                                   const std::vector<NeedleCharacter>& characters, std::size_t length, bool ignoreCase) {
-  std::vector<unsigned> codes = CodesOf(characters);
-  std::reverse(codes.begin(), codes.end());
-  Matcher matcher(std::move(codes));
+  Matcher matcher(characters, true);
   const BytePair pair = PairOf(characters, ignoreCase);
   std::size_t at = to;
   std::size_t line = lines.LineOf(to);
