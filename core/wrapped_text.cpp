@@ -276,7 +276,8 @@ RowPosition WrappedText::Last() {
 
 RowPosition WrappedText::Move(RowPosition from, std::ptrdiff_t rows, std::ptrdiff_t* moved) {
   RowPosition position = from;
-  std::size_t remaining = rows >= 0 ? static_cast<std::size_t>(rows) : static_cast<std::size_t>(-rows);
+  // Negated as unsigned: the most negative count has no positive twin.
+  std::size_t remaining = rows >= 0 ? static_cast<std::size_t>(rows) : std::size_t{0} - static_cast<std::size_t>(rows);
   const std::size_t wanted = remaining;
   // Through the lines already counted exactly, by their counts: a second
   // move across the whole text lays out nothing. True when no more is to be
