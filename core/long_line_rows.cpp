@@ -1,7 +1,6 @@
 #include "core/long_line_rows.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "core/shift_jis.h"
 #include "core/side_by_side.h"
