@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 
+#include "core/ascii_rows.h"
 #include "core/line_breaking.h"
 #include "core/shift_jis.h"
 #include "core/unicode_wrap.h"
@@ -101,6 +103,14 @@ constexpr line_break::Properties kNotPlain = line_break::kBlank | line_break::kN
 std::size_t DisplayLineEnd(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
                            CharacterWidths& widths, TextEncoding encoding) {
   if (encoding == TextEncoding::kUtf8) return Utf8DisplayLineEnd(text, from, lineEnd, maxWidth, widths);
+  if (const std::optional<std::size_t> end =
+          AsciiWordsRowEnd(text, from, lineEnd, maxWidth, widths, TextEncoding::kShiftJis))
+    return *end;
+  return ShiftJisDisplayLineEndByTheRules(text, from, lineEnd, maxWidth, widths);
+}
+
+std::size_t ShiftJisDisplayLineEndByTheRules(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
+                                             CharacterWidths& widths) {
   int x = 0;
   std::size_t lastBreak = from;  // from: no break allowed yet
   line_break::Context context;

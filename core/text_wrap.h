@@ -153,6 +153,11 @@ class CharacterWidths {
 // and the breaks are those of core/unicode_line_breaks.h.
 std::size_t DisplayLineEnd(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
                            CharacterWidths& widths, TextEncoding encoding = TextEncoding::kShiftJis);
+// The same in Shift-JIS text read by the rules alone, a character at a
+// time, without the quicker reading of rows of ASCII words
+// (core/ascii_rows.h): what that reading is held to.
+std::size_t ShiftJisDisplayLineEndByTheRules(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
+                                             CharacterWidths& widths);
 
 // A character of a display line, where it is drawn.
 struct PlacedCharacter {

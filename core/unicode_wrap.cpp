@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "core/ascii_rows.h"
 #include "core/grapheme_clusters.h"
 #include "core/unicode_line_breaks.h"
 #include "core/utf8_characters.h"
@@ -156,75 +157,20 @@ class RowReader {
   std::array<bool, kKept> startsCluster_;
 };
 
-// Whether a byte is an ASCII letter or digit, or the blank ' ': between
-// those the break rules allow a row to end only after blanks (UAX #14
-// LB7, LB18, LB23, LB28 and LB25), and each is a cluster of its own when
-// an ASCII byte follows it.
-constexpr bool IsLetterDigitOrSpace(unsigned char byte) {
-  return byte == ' ' || (byte >= '0' && byte <= '9') || ((byte | 0x20) >= 'a' && (byte | 0x20) <= 'z');
-}
-
-// The same as a table a row reads a byte at a time: 0 for any other byte.
-enum RowByte : unsigned char { kOtherByte, kLetterOrDigitByte, kSpaceByte };
-constexpr std::array<RowByte, 256> kRowBytes = [] {
-  std::array<RowByte, 256> kinds{};
-  for (unsigned byte = 0; byte < kinds.size(); ++byte)
-    if (IsLetterDigitOrSpace(static_cast<unsigned char>(byte)))
-      kinds.at(byte) = byte == ' ' ? kSpaceByte : kLetterOrDigitByte;
-  return kinds;
-}();
-
-// Where a row of ASCII letters, digits and blanks ends, read without the
-// rules' tables: the same end Utf8DisplayLineEnd finds, or none when the
-// row holds another byte (or one a mark may join) before its end is known,
-// for the rules to read. A row of a long line of English or of one letter
-// costs a few loads a byte this way.
-std::optional<std::size_t> LetterDigitOrSpaceRowEnd(std::string_view text, std::size_t from, std::size_t lineEnd,
-                                                    int maxWidth, CharacterWidths& widths) {
-  const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const int* const singles = widths.SingleByteWidths();
-  int x = 0;
-  bool afterBlank = false;
-  std::size_t lastBreak = from;  // the last row start after blanks
-  // A byte that a mark (or anything but ASCII) follows is left to the rules.
-  // A letter's own test waits for its row to end there: before that, the
-  // next byte is read in its turn and ends the reading anyway.
-  const auto joined = [bytes, lineEnd](std::size_t at) { return at + 1 < lineEnd && bytes[at + 1] >= 0x80; };
-  for (std::size_t i = from; i < lineEnd; ++i) {
-    const unsigned char byte = bytes[i];
-    const RowByte kind = kRowBytes[byte];
-    if (kind == kOtherByte) return std::nullopt;
-    if (kind == kSpaceByte) {
-      if (joined(i)) return std::nullopt;
-      if (x > maxWidth) {
-        ++i;
-        while (i < lineEnd && IsBlankByte(bytes[i])) i += ClusterLength(text, i, lineEnd);
-        return i;
-      }
-      x += singles[byte];  // a blank, not a tab: no tab stop to reach
-      afterBlank = true;
-      continue;
-    }
-    const int width = singles[byte];
-    if (width > maxWidth - x && i > from) {
-      if (joined(i)) return std::nullopt;
-      return afterBlank ? i : lastBreak > from ? lastBreak : i;
-    }
-    if (afterBlank) lastBreak = i;
-    x += width;
-    afterBlank = false;
-  }
-  return lineEnd;
-}
-
 }  // namespace
 
 std::size_t Utf8DisplayLineEnd(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
                                CharacterWidths& widths) {
   if (from >= lineEnd) return lineEnd;
-  if (IsLetterDigitOrSpace(static_cast<unsigned char>(text[from])))
-    if (const std::optional<std::size_t> end = LetterDigitOrSpaceRowEnd(text, from, lineEnd, maxWidth, widths))
-      return *end;
+  if (const std::optional<std::size_t> end =
+          AsciiWordsRowEnd(text, from, lineEnd, maxWidth, widths, TextEncoding::kUtf8))
+    return *end;
+  return Utf8DisplayLineEndByTheRules(text, from, lineEnd, maxWidth, widths);
+}
+
+std::size_t Utf8DisplayLineEndByTheRules(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
+                                         CharacterWidths& widths) {
+  if (from >= lineEnd) return lineEnd;
   RowReader reader(text, from, lineEnd);
   int x = 0;
   bool afterBlank = false;

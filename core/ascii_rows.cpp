@@ -1,0 +1,76 @@
+#include "core/ascii_rows.h"
+
+#include <array>
+
+#include "core/utf8_characters.h"
+
+namespace trinoke {
+namespace {
+
+// Whether a byte is an ASCII letter or digit, or the blank ' ': between
+// those the break rules allow a row to end only after blanks (UAX #14
+// LB7, LB18, LB23, LB28 and LB25), and each is a cluster of its own when
+// an ASCII byte follows it.
+constexpr bool IsLetterDigitOrSpace(unsigned char byte) {
+  return byte == ' ' || (byte >= '0' && byte <= '9') || ((byte | 0x20) >= 'a' && (byte | 0x20) <= 'z');
+}
+
+// The same as a table a row reads a byte at a time: 0 for any other byte.
+enum RowByte : unsigned char { kOtherByte, kLetterOrDigitByte, kSpaceByte };
+constexpr std::array<RowByte, 256> kRowBytes = [] {
+  std::array<RowByte, 256> kinds{};
+  for (unsigned byte = 0; byte < kinds.size(); ++byte)
+    if (IsLetterDigitOrSpace(static_cast<unsigned char>(byte)))
+      kinds.at(byte) = byte == ' ' ? kSpaceByte : kLetterOrDigitByte;
+  return kinds;
+}();
+
+}  // namespace
+
+std::optional<std::size_t> AsciiWordsRowEnd(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
+                                            CharacterWidths& widths, TextEncoding encoding) {
+  if (from >= lineEnd) return std::nullopt;
+  const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const int* const singles = widths.SingleByteWidths();
+  int x = 0;
+  bool afterBlank = false;
+  std::size_t lastBreak = from;  // the last row start after blanks
+  // A byte that a mark (or anything but ASCII) follows is left to the rules.
+  // A letter's own test waits for its row to end there: before that, the
+  // next byte is read in its turn and ends the reading anyway.
+  const bool utf8 = encoding == TextEncoding::kUtf8;
+  const auto joined = [bytes, lineEnd, utf8](std::size_t at) {
+    return utf8 && at + 1 < lineEnd && bytes[at + 1] >= 0x80;
+  };
+  for (std::size_t i = from; i < lineEnd; ++i) {
+    const unsigned char byte = bytes[i];
+    const RowByte kind = kRowBytes[byte];
+    if (kind == kOtherByte) return std::nullopt;
+    if (kind == kSpaceByte) {
+      if (joined(i)) return std::nullopt;
+      if (x > maxWidth) {
+        ++i;
+        while (i < lineEnd && IsBlankByte(bytes[i])) i += utf8 ? ClusterLength(text, i, lineEnd) : 1;
+        // The row ends after them when a letter or a digit comes next; a
+        // closing bracket, a full stop or anything else that may not start
+        // a row pushes its word out with it, as the rules read.
+        if (i < lineEnd && kRowBytes[bytes[i]] != kLetterOrDigitByte) return std::nullopt;
+        return i;
+      }
+      x += singles[byte];  // a blank, not a tab: no tab stop to reach
+      afterBlank = true;
+      continue;
+    }
+    const int width = singles[byte];
+    if (width > maxWidth - x && i > from) {
+      if (joined(i)) return std::nullopt;
+      return afterBlank ? i : lastBreak > from ? lastBreak : i;
+    }
+    if (afterBlank) lastBreak = i;
+    x += width;
+    afterBlank = false;
+  }
+  return lineEnd;
+}
+
+}  // namespace trinoke
