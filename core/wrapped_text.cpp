@@ -190,10 +190,13 @@ const WrappedText::LineRows* WrappedText::LayOut(std::size_t line, std::size_t r
     found = rows_.emplace(line, LineRows{{start, first}, false}).first;
   }
   LineRows& rows = found->second;
-  // The rest of a long line, when all of it is asked for, is laid out side
-  // by side.
-  if (!rows.complete && end - rows.starts.back() > kBytesForOneThread && SideBySideThreads() > 1 &&
-      row >= rows.starts.size() - 1 + Estimate(end - rows.starts.back())) {
+  // The rest of a long line is laid out side by side when all of it is
+  // asked for, or a place in its far half (a reader's caret at the end of a
+  // long line): on one thread the rows up to there would cost more.
+  const std::size_t unlaid = end - rows.starts.back();
+  const bool wantsAll = row >= rows.starts.size() - 1 + Estimate(unlaid);
+  const bool wantsFar = offset > rows.starts.back() && (offset - rows.starts.back()) * 2 >= unlaid;
+  if (!rows.complete && unlaid > kBytesForOneThread && SideBySideThreads() > 1 && (wantsAll || wantsFar)) {
     const std::vector<std::size_t> rest =
         LongLineRowStarts(text_, rows.starts.back(), end, wrapWidth_, *widths_, encoding_, SideBySideThreads());
     rows.starts.reserve(rows.starts.size() + rest.size() - 1);

@@ -207,6 +207,28 @@ TEST(WrappedTextLongLineTest, ALineOfManySharesHasTheRowsOfOneAfterAnother) {
   EXPECT_EQ(wrapped.RowOf(starts[2].back()), (RowPosition{2, starts[2].size() - 1}));
 }
 
+// A place far into a long line that was never laid out: the rows up to it
+// are laid out side by side, and are the ones of one after another.
+TEST(WrappedTextLongLineTest, APlaceAtTheEndOfALongLineFindsItsRow) {
+  if (SideBySideThreads() < 2) GTEST_SKIP() << "one processor here: the line is laid out on one thread";
+  std::mt19937 random(8);
+  std::string text;
+  while (text.size() < kDayBytes) {
+    text.append(1 + random() % 9, static_cast<char>('a' + random() % 26));
+    text += ' ';
+  }
+  CharacterWidths plain(MeasureFont, 24, MeasureUnits);
+  const std::vector<std::size_t> starts = RowStartsOneByOne(text, TextEncoding::kShiftJis, plain)[0];
+  CharacterWidths widths(MeasureFont, 24, MeasureUnits);
+  WrappedText wrapped;
+  wrapped.SetText(text);
+  wrapped.SetLayout(&widths, kBoxWidth, kAverageByteWidth);
+  EXPECT_EQ(wrapped.RowOf(text.size() - 3), (RowPosition{0, starts.size() - 1}));
+  EXPECT_EQ(wrapped.RowOf(starts[starts.size() / 2] + 1), (RowPosition{0, starts.size() / 2}));
+  EXPECT_EQ(wrapped.RowStart({0, starts.size() * 3 / 4}), starts[starts.size() * 3 / 4]);
+  EXPECT_EQ(wrapped.RowCount(0), starts.size());
+}
+
 INSTANTIATE_TEST_SUITE_P(Encodings, WrappedTextSideBySideTest,
                          testing::Values(TextEncoding::kShiftJis, TextEncoding::kUtf8),
                          [](const testing::TestParamInfo<TextEncoding>& each) {
