@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "core/utf8_characters.h"
-
 namespace trinoke {
 namespace {
 
@@ -50,10 +48,11 @@ std::optional<std::size_t> AsciiWordsRowEnd(std::string_view text, std::size_t f
       if (joined(i)) return std::nullopt;
       if (x > maxWidth) {
         ++i;
-        while (i < lineEnd && IsBlankByte(bytes[i])) i += utf8 ? ClusterLength(text, i, lineEnd) : 1;
+        while (i < lineEnd && IsBlankByte(bytes[i])) ++i;
         // The row ends after them when a letter or a digit comes next; a
         // closing bracket, a full stop or anything else that may not start
-        // a row pushes its word out with it, as the rules read.
+        // a row pushes its word out with it, as the rules read, and a mark
+        // that joins the last blank is theirs to read.
         if (i < lineEnd && kRowBytes[bytes[i]] != kLetterOrDigitByte) return std::nullopt;
         return i;
       }

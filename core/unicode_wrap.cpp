@@ -51,6 +51,48 @@ std::size_t LastBreakReadAnew(std::string_view text, std::size_t from, std::size
   return from;
 }
 
+// Whether a row may end after a run of blanks, before the cluster at
+// `next`, read by the rules over the row before the blanks (from its start,
+// or its last kContext bytes), the blanks with each run of spaces as one
+// (the rules read any number of spaces alike; a long run of other blanks
+// by its last code points) and what follows to kLookAhead code points. A
+// closing bracket or a full stop may not start a row even after blanks
+// (UAX #14 LB13, as the Japanese rules), nor a no-break space after a
+// space that a mark joins.
+bool BreaksAfterBlanks(std::string_view text, std::size_t from, std::size_t blanksStart, std::size_t next,
+                       std::size_t lineEnd) {
+  constexpr std::size_t kContext = 1024;
+  constexpr std::size_t kMostBlanks = 256;
+  std::size_t at = blanksStart - from > kContext ? blanksStart - kContext : from;
+  while (at < blanksStart && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+  std::u32string points;
+  for (; at < blanksStart;) {
+    const Utf8CodePoint point = CodePointAt(text, at, blanksStart);
+    points.push_back(point.value);
+    at += point.length;
+  }
+  const std::size_t context = points.size();
+  for (at = blanksStart; at < next;) {
+    const Utf8CodePoint point = CodePointAt(text, at, next);
+    at += point.length;
+    if (point.value == U' ' && points.size() > context && points.back() == U' ') continue;
+    points.push_back(point.value);
+    if (points.size() - context > 2 * kMostBlanks) {
+      // Not spaces alone: what came before them no longer counts.
+      points.erase(0, points.size() - kMostBlanks);
+    }
+  }
+  const std::size_t before = points.size();
+  for (at = next; at < lineEnd && points.size() < before + kLookAhead;) {
+    const Utf8CodePoint point = CodePointAt(text, at, lineEnd);
+    points.push_back(point.value);
+    at += point.length;
+  }
+  std::vector<LineBreakOpportunity> opportunities;
+  LineBreakOpportunities(points, opportunities);
+  return opportunities[before] != LineBreakOpportunity::kNone;
+}
+
 // The code point at offset: ASCII and the three-byte characters of
 // Japanese text (leads E1-EC and EE-EF, whose second byte may be any
 // continuation byte) in one test each, the rest by the general decoder.
@@ -174,17 +216,24 @@ std::size_t Utf8DisplayLineEndByTheRules(std::string_view text, std::size_t from
   RowReader reader(text, from, lineEnd);
   int x = 0;
   bool afterBlank = false;
+  std::size_t blanksStart = from;  // where the last run of blanks starts
   std::size_t i = from;
   while (i < lineEnd) {
     const auto byte = static_cast<unsigned char>(text[i]);
     const RowReader::Cluster cluster = reader.Read(i);
     if (IsBlankByte(byte)) {
+      if (!afterBlank) blanksStart = i;
       if (x > maxWidth) {
         // Past the edge blanks only hang, whatever their widths, and the
-        // row ends after them.
+        // row ends after them, unless what follows may not start a row:
+        // then the word before them goes with it, as far as the rules
+        // allow a row to end before it.
+        const std::size_t crossing = i;
         i += cluster.length;
         while (i < lineEnd && IsBlankByte(static_cast<unsigned char>(text[i]))) i += ClusterLength(text, i, lineEnd);
-        return i;
+        if (i >= lineEnd || BreaksAfterBlanks(text, from, blanksStart, i, lineEnd)) return i;
+        const std::size_t last = reader.LastBreak(cluster.firstPoint, crossing);
+        return last > from ? last : i;
       }
       x += widths.ClusterAdvance(text.substr(i, cluster.length), x);
       i += cluster.length;
@@ -196,9 +245,9 @@ std::size_t Utf8DisplayLineEndByTheRules(std::string_view text, std::size_t from
                           ? widths.CodePointWidth(cluster.value)
                           : widths.ClusterWidth(text.substr(i, cluster.length));
     if (width > maxWidth - x && i > from) {
-      // After blanks a row may always end; elsewhere the rules say where,
-      // and with no place allowed the row is cut before the cluster.
-      if (afterBlank) return i;
+      // The rules say where, also after blanks (a full stop there goes to
+      // the next row with the word before it), and with no place allowed
+      // the row is cut before the cluster.
       const std::size_t last = reader.LastBreak(cluster.firstPoint, i);
       return last > from ? last : i;
     }

@@ -105,6 +105,10 @@ TEST(Utf8ViewText, RowsNeverSplitAClusterAndKeepTheJapaneseRules) {
       // 。 may not start a row: it takes the character before it along.
       {"a full stop never starts a row", "\xe3\x81\x82\xe3\x81\x84\xe3\x80\x82", 4, 3},
       {"blanks hang past the edge", "ab   cd", 2, 5},
+      // A closing bracket or a full stop may not start a row after blanks
+      // either: the word before the blanks goes with it.
+      {"a bracket after hanging blanks takes the word along", "ab cd  )", 5, 3},
+      {"a full stop after a blank takes the word along", "ab cd \xe3\x80\x82", 5, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,45 +121,52 @@ TEST(Utf8ViewText, RowsNeverSplitAClusterAndKeepTheJapaneseRules) {
 // the whole break rules over the row's code points from its start to 16
 // past the cluster that crosses the edge.
 std::size_t PlainRowEnd(std::string_view line, std::size_t from, int maxWidth, CharacterWidths& widths) {
+  // The last cluster start in (from, limit] before which the rules allow a
+  // row to end, reading them to 16 code points past `ahead`; none is from.
+  const auto lastBreak = [&](std::size_t limit, std::size_t ahead) -> std::size_t {
+    std::vector<std::size_t> starts;
+    for (std::size_t at = from; at <= limit; at += ClusterLength(line, at, line.size())) starts.push_back(at);
+    std::u32string points;
+    std::vector<std::size_t> offsets;
+    for (std::size_t at = from, after = 0; at < line.size() && (at <= ahead || after++ < 16);) {
+      const Utf8CodePoint point = CodePointAt(line, at, line.size());
+      points.push_back(point.value);
+      offsets.push_back(at);
+      at += point.length;
+    }
+    std::vector<LineBreakOpportunity> opportunities;
+    LineBreakOpportunities(points, opportunities);
+    for (std::size_t k = offsets.size(); k-- > 1;)
+      if (offsets[k] <= limit && std::binary_search(starts.begin(), starts.end(), offsets[k]) &&
+          opportunities[k] != LineBreakOpportunity::kNone)
+        return offsets[k];
+    return from;
+  };
   int x = 0;
-  bool afterBlank = false;
   for (std::size_t i = from; i < line.size();) {
     const std::size_t length = ClusterLength(line, i, line.size());
     if (IsBlankByte(static_cast<unsigned char>(line[i]))) {
       if (x > maxWidth) {
+        // Blanks hang; the row ends after them where the rules allow, else
+        // at the last place before them they allow.
+        const std::size_t crossing = i;
         while (i < line.size() && IsBlankByte(static_cast<unsigned char>(line[i])))
           i += ClusterLength(line, i, line.size());
-        return i;
+        if (i == line.size() || lastBreak(i, i) == i) return i;
+        const std::size_t last = lastBreak(crossing, crossing);
+        return last > from ? last : i;
       }
       x += widths.ClusterAdvance(line.substr(i, length), x);
       i += length;
-      afterBlank = true;
       continue;
     }
     const int width = widths.ClusterWidth(line.substr(i, length));
     if (width > maxWidth - x && i > from) {
-      if (afterBlank) return i;
-      std::vector<std::size_t> starts;
-      for (std::size_t at = from; at <= i; at += ClusterLength(line, at, line.size())) starts.push_back(at);
-      std::u32string points;
-      std::vector<std::size_t> offsets;
-      for (std::size_t at = from, ahead = 0; at < line.size() && (at <= i || ahead++ < 16);) {
-        const Utf8CodePoint point = CodePointAt(line, at, line.size());
-        points.push_back(point.value);
-        offsets.push_back(at);
-        at += point.length;
-      }
-      std::vector<LineBreakOpportunity> opportunities;
-      LineBreakOpportunities(points, opportunities);
-      for (std::size_t k = offsets.size(); k-- > 1;)
-        if (offsets[k] <= i && std::binary_search(starts.begin(), starts.end(), offsets[k]) &&
-            opportunities[k] != LineBreakOpportunity::kNone)
-          return offsets[k];
-      return i;
+      const std::size_t last = lastBreak(i, i);
+      return last > from ? last : i;
     }
     x += width;
     i += length;
-    afterBlank = false;
   }
   return line.size();
 }
