@@ -17,11 +17,16 @@ class PlainCodePoints {
   PlainCodePoints() {
     for (char32_t code = 0; code < 0x10000; ++code)
       if (IsPlainCodePoint(code)) bits_[code / 64] |= std::uint64_t{1} << (code % 64);
+    for (char32_t code = 0x4000; code < 0xA000; ++code) kanjiPlain_ = kanjiPlain_ && Holds(code);
   }
   bool Holds(char32_t code) const { return (bits_[code / 64] >> (code % 64) & 1) != 0; }
+  // Whether every code point of the leads E4 to E9 (U+4000 to U+9FFF, the
+  // kanji) is plain: then a kanji needs no look in the bitmap.
+  bool KanjiPlain() const { return kanjiPlain_; }
 
  private:
   std::array<std::uint64_t, 0x10000 / 64> bits_{};
+  bool kanjiPlain_ = true;
 };
 
 const PlainCodePoints& PlainTable() {
@@ -80,6 +85,7 @@ struct StretchBits {
   std::uint64_t continuation = 0;
   std::uint64_t lead2 = 0;
   std::uint64_t lead3 = 0;
+  std::uint64_t kanjiLead = 0;  // E4 to E9
 };
 
 StretchBits StretchBitsOf(const char* bytes) {
@@ -95,6 +101,7 @@ StretchBits StretchBitsOf(const char* bytes) {
     bits.continuation |= Bits(In(value, 0x80, 0xbf), part);
     bits.lead2 |= Bits(In(value, 0xc2, 0xdf), part);
     bits.lead3 |= Bits(byte_vectors::AndNot(In(value, 0xe1, 0xef), Eq(value, 0xed)), part);
+    bits.kanjiLead |= Bits(In(value, 0xe4, 0xe9), part);
   }
   return bits;
 }
@@ -130,7 +137,8 @@ bool WindowStretch(std::string_view text, std::size_t& next, std::size_t limit, 
     std::uint64_t cut = (bits.lead2 | bits.lead3) & std::uint64_t{1} << (width - 1);
     if (width >= 2) cut |= bits.lead3 & std::uint64_t{1} << (width - 2);
     if (cut != 0) end = std::min(end, static_cast<std::size_t>(std::countr_zero(cut)));
-    for (std::uint64_t leads = (bits.lead2 | bits.lead3) & BitsBelow(end); leads != 0; leads &= leads - 1) {
+    const std::uint64_t looked = plain.KanjiPlain() ? ~bits.kanjiLead : ~std::uint64_t{0};
+    for (std::uint64_t leads = (bits.lead2 | bits.lead3) & looked & BitsBelow(end); leads != 0; leads &= leads - 1) {
       const auto at = static_cast<std::size_t>(std::countr_zero(leads));
       const auto* lead = reinterpret_cast<const unsigned char*>(text.data() + next + at);
       const char32_t code = (bits.lead3 >> at & 1) != 0
