@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/shift_jis.h"
 #include "core/side_by_side.h"
 
 namespace trinoke {
@@ -28,16 +27,17 @@ std::size_t CharacterStartFrom(std::string_view text, std::size_t at, std::size_
   return limit;
 }
 
-// The rows one thread finds in its share: laid out from `first` while they
-// start before the share's end; `next` is where the row after them starts.
+// The rows one thread finds in its share: laid out from the character start
+// it found there while they start before the share's end; `next` is where
+// the row after them starts.
 struct ShareRows {
   std::vector<std::size_t> starts;
   std::size_t next = 0;
 };
 
 // Whether rows laid out from a place inside the line meet the true rows
-// soon: a probe of the line's start, whose cost (a few rows of 64 KB) is
-// small beside the line. Text whose rows never meet (one letter repeated,
+// soon: a probe of the line's start, whose cost (its first 64 KB laid out
+// about twice) is small beside the line. Text whose rows never meet (one letter repeated,
 // the same few words over and over) is laid out on one thread, which is
 // quicker there than shares that the join lays out again.
 bool RowsMeetSoon(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth, CharacterWidths& widths,
