@@ -47,8 +47,10 @@ std::optional<std::size_t> AsciiWordsRowEnd(std::string_view text, std::size_t f
     if (kind == kSpaceByte) {
       if (joined(i)) return std::nullopt;
       if (x > maxWidth) {
+        // In Shift-JIS every blank byte hangs alike; in UTF-8 a tab or a
+        // control byte among the spaces has its own class, for the rules.
         ++i;
-        while (i < lineEnd && IsBlankByte(bytes[i])) ++i;
+        while (i < lineEnd && (utf8 ? bytes[i] == ' ' : IsBlankByte(bytes[i]))) ++i;
         // The row ends after them when a letter or a digit comes next; a
         // closing bracket, a full stop or anything else that may not start
         // a row pushes its word out with it, as the rules read, and a mark

@@ -24,11 +24,12 @@ void MeasureMixedFont(unsigned firstCode, std::span<int> widths) {
 // and then a byte the rules treat apart: a tab, a sign a token breaks
 // after, punctuation, DEL, a kanji, a lead byte alone at the end.
 std::string RandomLine(std::mt19937& random, TextEncoding encoding) {
-  static const char* const kShiftJisOthers[] = {"\t", "/", "-",    ".",        ",",       "(",
-                                                ")",  "%", "\x7f", "\x93\xfa", "\x81\x42"};
+  static const char* const kShiftJisOthers[] = {"\t", "/", "-",    ".",    ",",        "(",
+                                                ")",  "%", "\x7f", "\x01", "\x93\xfa", "\x81\x42"};
   // The same in UTF-8, with a combining mark and an emoji.
   static const char* const kUtf8Others[] = {
-      "\t", "/", "-", ".", ",", "(", ")", "%", "\xcc\x81", "\xe6\x97\xa5", "\xe3\x80\x82", "\xf0\x9f\x98\x8a"};
+      "\t",   "/",   "-", ".", ",", "(", ")", "%", "\xcc\x81", "\xe6\x97\xa5", "\xe3\x80\x82", "\xf0\x9f\x98\x8a",
+      "\x7f", "\x01"};
   const bool utf8 = encoding == TextEncoding::kUtf8;
   const auto below = [&random](unsigned n) { return static_cast<unsigned>(random() % n); };
   std::string line;
