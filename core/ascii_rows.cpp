@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/utf8_plain_code_points.h"
+
 namespace trinoke {
 namespace {
 
@@ -50,7 +52,14 @@ std::optional<std::size_t> AsciiWordsRowEnd(std::string_view text, std::size_t f
         // In Shift-JIS every blank byte hangs alike; in UTF-8 a tab or a
         // control byte among the spaces has its own class, for the rules.
         ++i;
-        while (i < lineEnd && (utf8 ? bytes[i] == ' ' : IsBlankByte(bytes[i]))) ++i;
+        while (i < lineEnd) {
+          if (const std::size_t spaces = SpaceRunEnd(bytes, i, lineEnd); spaces > i)
+            i = spaces;
+          else if (!utf8 && IsBlankByte(bytes[i]))
+            ++i;
+          else
+            break;
+        }
         // The row ends after them when a letter or a digit comes next; a
         // closing bracket, a full stop or anything else that may not start
         // a row pushes its word out with it, as the rules read, and a mark

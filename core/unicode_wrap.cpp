@@ -9,6 +9,7 @@
 #include "core/grapheme_clusters.h"
 #include "core/unicode_line_breaks.h"
 #include "core/utf8_characters.h"
+#include "core/utf8_plain_code_points.h"
 
 namespace trinoke {
 namespace {
@@ -72,7 +73,12 @@ bool BreaksAfterBlanks(std::string_view text, std::size_t from, std::size_t blan
     at += point.length;
   }
   const std::size_t context = points.size();
+  const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
   for (at = blanksStart; at < next;) {
+    if (bytes[at] == ' ' && points.size() > context && points.back() == U' ') {
+      at = SpaceRunEnd(bytes, at, next);
+      continue;
+    }
     const Utf8CodePoint point = CodePointAt(text, at, next);
     at += point.length;
     if (point.value == U' ' && points.size() > context && points.back() == U' ') continue;
@@ -214,6 +220,7 @@ std::size_t Utf8DisplayLineEndByTheRules(std::string_view text, std::size_t from
                                          CharacterWidths& widths) {
   if (from >= lineEnd) return lineEnd;
   RowReader reader(text, from, lineEnd);
+  const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
   int x = 0;
   bool afterBlank = false;
   std::size_t blanksStart = from;  // where the last run of blanks starts
@@ -230,7 +237,12 @@ std::size_t Utf8DisplayLineEndByTheRules(std::string_view text, std::size_t from
         // allow a row to end before it.
         const std::size_t crossing = i;
         i += cluster.length;
-        while (i < lineEnd && IsBlankByte(static_cast<unsigned char>(text[i]))) i += ClusterLength(text, i, lineEnd);
+        while (i < lineEnd && IsBlankByte(static_cast<unsigned char>(text[i]))) {
+          // All but the last of a run of spaces are clusters of their own.
+          const std::size_t spaces = SpaceRunEnd(bytes, i, lineEnd);
+          i = spaces > i + 1 ? spaces - 1 : i;
+          i += ClusterLength(text, i, lineEnd);
+        }
         if (i >= lineEnd || BreaksAfterBlanks(text, from, blanksStart, i, lineEnd)) return i;
         const std::size_t last = reader.LastBreak(cluster.firstPoint, crossing);
         return last > from ? last : i;
