@@ -81,7 +81,6 @@ bool BreaksAfterBlanks(std::string_view text, std::size_t from, std::size_t blan
     }
     const Utf8CodePoint point = CodePointAt(text, at, next);
     at += point.length;
-    if (point.value == U' ' && points.size() > context && points.back() == U' ') continue;
     points.push_back(point.value);
     if (points.size() - context > 2 * kMostBlanks) {
       // Not spaces alone: what came before them no longer counts.
