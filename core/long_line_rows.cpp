@@ -37,9 +37,9 @@ struct ShareRows {
 
 // Whether rows laid out from a place inside the line meet the true rows
 // soon: a probe of the line's start, whose cost (its first 64 KB laid out
-// about twice) is small beside the line. Text whose rows never meet (one letter repeated,
-// the same few words over and over) is laid out on one thread, which is
-// quicker there than shares that the join lays out again.
+// about twice) is small beside the line. Text whose rows never meet (one
+// letter repeated, the same few words over and over) is laid out on one
+// thread, which is quicker there than shares that the join lays out again.
 bool RowsMeetSoon(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth, CharacterWidths& widths,
                   TextEncoding encoding) {
   const std::size_t probeEnd = std::min(lineEnd, from + kLookForStart);
