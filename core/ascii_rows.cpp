@@ -1,7 +1,10 @@
 #include "core/ascii_rows.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 
+#include "core/processor_features.h"
 #include "core/utf8_plain_code_points.h"
 
 namespace trinoke {
@@ -32,9 +35,64 @@ std::optional<std::size_t> AsciiWordsRowEnd(std::string_view text, std::size_t f
   if (from >= lineEnd) return std::nullopt;
   const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
   const int* const singles = widths.SingleByteWidths();
+  // Letters, digits and spaces that fit pass sixteen at a time, then one
+  // at a time with one test a byte, which a row of words or of one letter
+  // fails only once: at its edge. Where the row last broke is told after,
+  // from the last space passed.
+  std::size_t i = from;
   int x = 0;
-  bool afterBlank = false;
-  std::size_t lastBreak = from;  // the last row start after blanks
+  std::size_t lastSpace = lineEnd;  // none yet
+#if TRINOKE_SSE2
+  // Sixteen bytes at a time while they are all such bytes and fit.
+  const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i caseBit = _mm_set1_epi8(0x20);
+  while (lineEnd - i >= 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+    const __m128i lower = _mm_or_si128(chunk, caseBit);  // bytes from 0x80 stay below zero
+    const __m128i letters =
+        _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(lower, _mm_set1_epi8('z' + 1)));
+    const __m128i digits =
+        _mm_and_si128(_mm_cmpgt_epi8(chunk, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(chunk, _mm_set1_epi8('9' + 1)));
+    const __m128i spaces = _mm_cmpeq_epi8(chunk, blank);
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letters, digits), spaces)) != 0xFFFF) break;
+    // Four sums side by side: each width is a load of its own.
+    const unsigned char* const at = bytes + i;
+    std::int64_t even = 0;
+    std::int64_t odd = 0;
+    std::int64_t evenHigh = 0;
+    std::int64_t oddHigh = 0;
+    for (std::size_t k = 0; k < 8; k += 2) {
+      even += singles[at[k]];
+      odd += singles[at[k + 1]];
+      evenHigh += singles[at[k + 8]];
+      oddHigh += singles[at[k + 9]];
+    }
+    const std::int64_t width = even + odd + evenHigh + oddHigh;
+    const auto spaceBits = static_cast<unsigned>(_mm_movemask_epi8(spaces));
+    if (width > maxWidth - x) {
+      // The edge is in these sixteen: their first eight may still fit.
+      if (const std::int64_t half = even + odd; half <= maxWidth - x) {
+        if ((spaceBits & 0xFF) != 0) lastSpace = i + static_cast<std::size_t>(std::bit_width(spaceBits & 0xFF)) - 1;
+        x += static_cast<int>(half);
+        i += 8;
+      }
+      break;
+    }
+    if (spaceBits != 0) lastSpace = i + static_cast<std::size_t>(std::bit_width(spaceBits)) - 1;
+    x += static_cast<int>(width);
+    i += 16;
+  }
+#endif
+  for (; i < lineEnd; ++i) {
+    const unsigned char byte = bytes[i];
+    const int width = singles[byte];
+    if ((kRowBytes[byte] == kOtherByte) | (width > maxWidth - x)) break;
+    lastSpace = byte == ' ' ? i : lastSpace;
+    x += width;
+  }
+  bool afterBlank = i > from && bytes[i - 1] == ' ';
+  // the last row start after blanks
+  std::size_t lastBreak = !afterBlank && lastSpace != lineEnd ? lastSpace + 1 : from;
   // A byte that a mark (or anything but ASCII) follows is left to the rules.
   // A letter's own test waits for its row to end there: before that, the
   // next byte is read in its turn and ends the reading anyway.
@@ -42,7 +100,7 @@ std::optional<std::size_t> AsciiWordsRowEnd(std::string_view text, std::size_t f
   const auto joined = [bytes, lineEnd, utf8](std::size_t at) {
     return utf8 && at + 1 < lineEnd && bytes[at + 1] >= 0x80;
   };
-  for (std::size_t i = from; i < lineEnd; ++i) {
+  for (; i < lineEnd; ++i) {
     const unsigned char byte = bytes[i];
     const RowByte kind = kRowBytes[byte];
     if (kind == kOtherByte) return std::nullopt;

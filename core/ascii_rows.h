@@ -17,8 +17,8 @@ namespace trinoke {
 // and LB25), blanks hang past the edge, and a row with no blank is cut at
 // the edge: so the end is the one DisplayLineEnd finds. In UTF-8 a byte
 // that anything but ASCII follows (a mark may join it) is left to the
-// rules too. A row of a long line of English or of one letter costs a few
-// loads a byte this way.
+// rules too. A row of a long line of English or of one letter costs about
+// a load a byte this way: its bytes' kinds are told sixteen at a time.
 std::optional<std::size_t> AsciiWordsRowEnd(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
                                             CharacterWidths& widths, TextEncoding encoding);
 

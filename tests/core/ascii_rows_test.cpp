@@ -3,6 +3,7 @@
 #include "core/ascii_rows.h"
 
 #include <gtest/gtest.h>
+#include <cctype>
 
 #include <iterator>
 #include <random>
@@ -20,9 +21,18 @@ void MeasureMixedFont(unsigned firstCode, std::span<int> widths) {
   }
 }
 
+// Any ASCII byte but a letter, a digit, a space and a line break: the
+// quicker reading tells them apart from the letters by their ranges.
+char AsciiSign(std::mt19937& random) {
+  for (;;) {
+    const auto byte = static_cast<char>(random() % 0x80);
+    if (byte != ' ' && byte != '\r' && byte != '\n' && std::isalnum(static_cast<unsigned char>(byte)) == 0) return byte;
+  }
+}
+
 // Lines of English words of every length, runs of blanks, digits, and now
 // and then a byte the rules treat apart: a tab, a sign a token breaks
-// after, punctuation, DEL, a kanji, a lead byte alone at the end.
+// after, punctuation, DEL, any other ASCII sign, a kanji, a lead byte alone at the end.
 std::string RandomLine(std::mt19937& random, TextEncoding encoding) {
   static const char* const kShiftJisOthers[] = {"\t", "/", "-",    ".",    ",",        "(",
                                                 ")",  "%", "\x7f", "\x01", "\x93\xfa", "\x81\x42"};
@@ -42,7 +52,9 @@ std::string RandomLine(std::mt19937& random, TextEncoding encoding) {
       line.append(1 + below(below(6) == 0 ? 30 : 2), ' ');
     else if (pick < 18)
       line.append(1 + below(5), static_cast<char>('0' + below(10)));
-    else if (below(3) == 0)
+    else if (const unsigned other = below(6); other == 0)
+      line += AsciiSign(random);
+    else if (other == 1)
       line += utf8 ? kUtf8Others[below(std::size(kUtf8Others))] : kShiftJisOthers[below(std::size(kShiftJisOthers))];
   }
   if (!utf8 && below(8) == 0) line += '\x88';
