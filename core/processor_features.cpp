@@ -18,4 +18,22 @@ bool ProcessorCountsBits() {
 #endif
 }
 
+bool ProcessorHasAvx2() {
+#ifdef TRINOKE_AVX2
+  static const bool has = [] {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    // AVX, and the system saving its registers (OSXSAVE, then XCR0's SSE
+    // and AVX state bits), before AVX2 itself.
+    if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & bit_OSXSAVE) == 0 || (c & bit_AVX) == 0) return false;
+    unsigned low = 0, high = 0;
+    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    if ((low & 0x6u) != 0x6u) return false;
+    return __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b & bit_AVX2) != 0;
+  }();
+  return has;
+#else
+  return false;
+#endif
+}
+
 }  // namespace trinoke

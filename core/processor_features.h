@@ -2,13 +2,15 @@
 
 // The kernels' builds: SSE2 wherever the compiler targets it (every x86-64
 // Windows has it), and the bit count built for the processors that have it
-// (asked at run time with ProcessorCountsBits).
+// (asked at run time with ProcessorCountsBits), and AVX2 the same way
+// (ProcessorHasAvx2).
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #define TRINOKE_SSE2 1
 #endif
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define TRINOKE_COUNTS_BITS 1
+#define TRINOKE_AVX2 1
 #endif
 
 namespace trinoke {
@@ -17,5 +19,10 @@ namespace trinoke {
 // (POPCNT), for the kernels built to use it where it is there. False where
 // it cannot be asked.
 bool ProcessorCountsBits();
+
+// Whether the processor has AVX2 and the system keeps its registers from
+// thread to thread, for the kernels built to use it. False where it cannot
+// be asked.
+bool ProcessorHasAvx2();
 
 }  // namespace trinoke

@@ -1,10 +1,15 @@
 #include "core/utf8_text.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
 #include "core/processor_features.h"
 #include "core/utf16_text.h"
+
+#ifdef TRINOKE_AVX2
+#include <immintrin.h>
+#endif
 
 namespace trinoke {
 namespace {
@@ -145,7 +150,134 @@ const unsigned char* SkipValidBlocks(const unsigned char* position, const unsign
 }
 #endif
 
+#ifdef TRINOKE_AVX2
+// The same thirty-two bytes at a time by the byte pairs' classes (Keiser and
+// Lemire's lookup of a byte's high nibble, its low nibble and the next
+// byte's high nibble): each pair of bytes is looked up in three tables of
+// sixteen bits, whose AND says what rule the pair breaks; a byte that two
+// or three bytes back asks for must be a continuation byte, and only then
+// may a continuation byte follow one.
+namespace lookup {
+
+constexpr std::uint8_t kTooShort = 1 << 0;      // a lead, then ASCII or a lead
+constexpr std::uint8_t kTooLong = 1 << 1;       // ASCII, then a continuation byte
+constexpr std::uint8_t kOverlong3 = 1 << 2;     // E0 80-9F
+constexpr std::uint8_t kTooLarge = 1 << 3;      // F4 90-BF, F5-FF 90-BF
+constexpr std::uint8_t kSurrogate = 1 << 4;     // ED A0-BF
+constexpr std::uint8_t kOverlong2 = 1 << 5;     // C0 and C1, then a continuation byte
+constexpr std::uint8_t kTooLarge1000 = 1 << 6;  // F5-FF 80-8F
+constexpr std::uint8_t kOverlong4 = 1 << 6;     // F0 80-8F
+constexpr std::uint8_t kTwoContinuations = 1 << 7;
+constexpr std::uint8_t kCarry = kTooShort | kTooLong | kTwoContinuations;  // whatever the low nibble
+
+__attribute__((target("avx2"))) __m256i Table(std::uint8_t e0, std::uint8_t e1, std::uint8_t e2, std::uint8_t e3,
+                                              std::uint8_t e4, std::uint8_t e5, std::uint8_t e6, std::uint8_t e7,
+                                              std::uint8_t e8, std::uint8_t e9, std::uint8_t e10, std::uint8_t e11,
+                                              std::uint8_t e12, std::uint8_t e13, std::uint8_t e14, std::uint8_t e15) {
+  const auto c = [](std::uint8_t v) { return static_cast<char>(v); };
+  return _mm256_setr_epi8(c(e0), c(e1), c(e2), c(e3), c(e4), c(e5), c(e6), c(e7), c(e8), c(e9), c(e10), c(e11), c(e12),
+                          c(e13), c(e14), c(e15), c(e0), c(e1), c(e2), c(e3), c(e4), c(e5), c(e6), c(e7), c(e8), c(e9),
+                          c(e10), c(e11), c(e12), c(e13), c(e14), c(e15));
+}
+
+// The bytes n places back: the last n of the block before, then these.
+template <int n>
+__attribute__((target("avx2"))) __m256i Back(__m256i bytes, __m256i before) {
+  return _mm256_alignr_epi8(bytes, _mm256_permute2x128_si256(before, bytes, 0x21), 16 - n);
+}
+
+__attribute__((target("avx2"))) __m256i HighNibbles(__m256i bytes) {
+  return _mm256_and_si256(_mm256_srli_epi16(bytes, 4), _mm256_set1_epi8(0x0f));
+}
+
+// Where rules are broken in a block of thirty-two bytes, given the block
+// before it: a byte set for each.
+__attribute__((target("avx2"))) __m256i BrokenRules(__m256i bytes, __m256i before) {
+  const __m256i firstHigh =
+      Table(kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTooLong, kTwoContinuations,
+            kTwoContinuations, kTwoContinuations, kTwoContinuations, kTooShort | kOverlong2, kTooShort,
+            kTooShort | kOverlong3 | kSurrogate, kTooShort | kTooLarge | kTooLarge1000 | kOverlong4);
+  const __m256i firstLow =
+      Table(kCarry | kOverlong3 | kOverlong2 | kOverlong4, kCarry | kOverlong2, kCarry, kCarry, kCarry | kTooLarge,
+            kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000,
+            kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000,
+            kCarry | kTooLarge | kTooLarge1000, kCarry | kTooLarge | kTooLarge1000,
+            kCarry | kTooLarge | kTooLarge1000 | kSurrogate, kCarry | kTooLarge | kTooLarge1000,
+            kCarry | kTooLarge | kTooLarge1000);
+  constexpr std::uint8_t kAnyContinuation = kTooLong | kOverlong2 | kTwoContinuations;
+  const __m256i secondHigh =
+      Table(kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort, kTooShort,
+            kAnyContinuation | kOverlong3 | kTooLarge1000 | kOverlong4, kAnyContinuation | kOverlong3 | kTooLarge,
+            kAnyContinuation | kSurrogate | kTooLarge, kAnyContinuation | kSurrogate | kTooLarge, kTooShort, kTooShort,
+            kTooShort, kTooShort);
+  const __m256i one = Back<1>(bytes, before);
+  const __m256i pairs =
+      _mm256_and_si256(_mm256_and_si256(_mm256_shuffle_epi8(firstHigh, HighNibbles(one)),
+                                        _mm256_shuffle_epi8(firstLow, _mm256_and_si256(one, _mm256_set1_epi8(0x0f)))),
+                       _mm256_shuffle_epi8(secondHigh, HighNibbles(bytes)));
+  // A third byte (two after E0-EF) or a fourth (three after F0-F7) must be
+  // a continuation byte following one: the pair's kTwoContinuations.
+  const __m256i third = _mm256_subs_epu8(Back<2>(bytes, before), _mm256_set1_epi8(0x60));   // E0 and up: 80 and up
+  const __m256i fourth = _mm256_subs_epu8(Back<3>(bytes, before), _mm256_set1_epi8(0x70));  // F0 and up: 80 and up
+  const __m256i asked = _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(static_cast<char>(0x80)));
+  return _mm256_xor_si256(asked, pairs);
+}
+
+}  // namespace lookup
+
+__attribute__((target("avx2"))) const unsigned char* SkipValidBlocksAvx2(const unsigned char* position,
+                                                                         const unsigned char* end, bool& nonAsciiSeen,
+                                                                         bool& longSequenceSeen) {
+  const unsigned char* const start = position;
+  __m256i before = _mm256_setzero_si256();  // a sequence starts at `position`: as if after ASCII
+  __m256i seen = _mm256_setzero_si256();
+  __m256i highest = _mm256_setzero_si256();
+  while (end - position >= 32) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(position));
+    const __m256i broken = lookup::BrokenRules(bytes, before);
+    if (_mm256_testz_si256(broken, broken) == 0) break;
+    seen = _mm256_or_si256(seen, bytes);
+    highest = _mm256_max_epu8(highest, bytes);
+    before = bytes;
+    position += 32;
+  }
+  if (_mm256_movemask_epi8(seen) != 0) nonAsciiSeen = true;
+  const __m256i e0 = _mm256_set1_epi8(static_cast<char>(0xe0));
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_max_epu8(highest, e0), highest)) != 0) longSequenceSeen = true;
+  // A sequence the last valid block began and left open starts again with
+  // its lead, at most three bytes back, for the reading byte by byte; so does
+  // a byte that is no lead at all (C0, C1, F5-FF), which only the byte after
+  // it shows to be wrong.
+  for (unsigned back = 1; back <= 3 && position - back >= start; ++back) {
+    const unsigned char byte = position[-static_cast<std::ptrdiff_t>(back)];
+    if ((byte & 0xc0) == 0x80) continue;
+    const unsigned length = Utf8SequenceOf(byte).length;
+    if (byte >= 0xc0 && (length == 0 || length > back)) position -= back;
+    break;
+  }
+  return position;
+}
+#endif
+
+// Which vectors read the blocks: the widest the processor has, unless the
+// tests ask for SSE2 alone.
+std::atomic<bool>& Sse2Only() {
+  static std::atomic<bool> only{false};
+  return only;
+}
+
+const unsigned char* SkipValidBlocksWidest(const unsigned char* position, const unsigned char* end, bool& nonAsciiSeen,
+                                           bool& longSequenceSeen) {
+#ifdef TRINOKE_AVX2
+  if (ProcessorHasAvx2() && !Sse2Only().load(std::memory_order_relaxed))
+    return SkipValidBlocksAvx2(position, end, nonAsciiSeen, longSequenceSeen);
+#endif
+  return SkipValidBlocks(position, end, nonAsciiSeen, longSequenceSeen);
+}
+
 }  // namespace
+
+void ReadUtf8BlocksWithSse2Only(bool only) { Sse2Only().store(only, std::memory_order_relaxed); }
 
 void Utf8Check::Feed(std::string_view bytes) {
   if (!valid_ || bytes.empty()) return;
@@ -164,7 +296,7 @@ void Utf8Check::Feed(std::string_view bytes) {
       continue;
     }
     bool nonAscii = false;
-    position = SkipValidBlocks(position, end, nonAscii, longSequence_);
+    position = SkipValidBlocksWidest(position, end, nonAscii, longSequence_);
     if (nonAscii) ascii_ = false;
     if (position == end) return;
     if (IsPlainThreeByteCharacter(position, end)) {
@@ -195,7 +327,7 @@ std::size_t FirstInvalidUtf8(std::string_view text) {
   bool nonAscii = false;
   bool longSequence = false;
   while (position != end) {
-    position = SkipValidBlocks(position, end, nonAscii, longSequence);
+    position = SkipValidBlocksWidest(position, end, nonAscii, longSequence);
     while (IsPlainThreeByteCharacter(position, end)) position += 3;
     position = SkipAscii(position, end);
     if (position == end) break;

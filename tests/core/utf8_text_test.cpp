@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -117,6 +118,16 @@ std::size_t PlainFirstInvalid(std::string_view text) {
   return text.size();
 }
 
+// The blocks read with SSE2 alone, or with the widest vectors the processor
+// has, while it lives.
+class BlockReading {
+ public:
+  explicit BlockReading(bool sse2Only) { ReadUtf8BlocksWithSse2Only(sse2Only); }
+  BlockReading(const BlockReading&) = delete;
+  BlockReading& operator=(const BlockReading&) = delete;
+  ~BlockReading() { ReadUtf8BlocksWithSse2Only(false); }
+};
+
 // Long texts are checked sixty-four bytes at a time, with what a block's
 // last leads ask of the next carried over: each kind of sequence, valid or
 // not, is put at every place of the first blocks' edges, inside runs of
@@ -148,30 +159,33 @@ TEST(FirstInvalidUtf8, LongTextsAreReadInBlocksAsTheLeadByteRuleReadsThem) {
       {"an emoji missing its last byte", "\xf0\x9f\x98"},
   };
   const std::string kana = "\xe3\x81\x82";
-  for (const auto& sequence : sequences) {
-    for (const bool inKana : {false, true}) {
-      for (std::size_t place = 0; place < 140; ++place) {
-        SCOPED_TRACE(std::string(sequence.name) + (inKana ? " among kana" : " among ASCII") + " at byte " +
-                     std::to_string(place));
-        std::string text;
-        while (text.size() < place) text += inKana && place - text.size() >= 3 ? kana : "x";
-        text += sequence.bytes;
-        while (text.size() < 260) text += inKana ? kana : "y";
-        const std::size_t expected = PlainFirstInvalid(text);
-        EXPECT_EQ(FirstInvalidUtf8(text), expected);
-        const bool valid = expected == text.size();
-        for (const std::size_t split : {std::size_t{0}, std::size_t{1}, place, place + 2, std::size_t{64}}) {
-          Utf8Check check;
-          check.Feed(std::string_view(text).substr(0, split));
-          check.Feed(std::string_view(text).substr(split));
-          EXPECT_EQ(check.ValidWhole(), valid) << "split at " << split;
-          if (valid) {
-            EXPECT_FALSE(check.AsciiSoFar()) << "split at " << split;
-            EXPECT_EQ(check.HasLongSequence(), inKana || static_cast<unsigned char>(sequence.bytes[0]) >= 0xe0)
-                << "split at " << split;
+  for (const bool sse2Only : {false, true}) {
+    const BlockReading reading(sse2Only);
+    for (const auto& sequence : sequences) {
+      for (const bool inKana : {false, true}) {
+        for (std::size_t place = 0; place < 140; ++place) {
+          SCOPED_TRACE(std::string(sequence.name) + (inKana ? " among kana" : " among ASCII") + " at byte " +
+                       std::to_string(place) + (sse2Only ? ", SSE2" : ", widest vectors"));
+          std::string text;
+          while (text.size() < place) text += inKana && place - text.size() >= 3 ? kana : "x";
+          text += sequence.bytes;
+          while (text.size() < 260) text += inKana ? kana : "y";
+          const std::size_t expected = PlainFirstInvalid(text);
+          EXPECT_EQ(FirstInvalidUtf8(text), expected);
+          const bool valid = expected == text.size();
+          for (const std::size_t split : {std::size_t{0}, std::size_t{1}, place, place + 2, std::size_t{64}}) {
+            Utf8Check check;
+            check.Feed(std::string_view(text).substr(0, split));
+            check.Feed(std::string_view(text).substr(split));
+            EXPECT_EQ(check.ValidWhole(), valid) << "split at " << split;
+            if (valid) {
+              EXPECT_FALSE(check.AsciiSoFar()) << "split at " << split;
+              EXPECT_EQ(check.HasLongSequence(), inKana || static_cast<unsigned char>(sequence.bytes[0]) >= 0xe0)
+                  << "split at " << split;
+            }
           }
+          if (HasFailure()) return;
         }
-        if (HasFailure()) return;
       }
     }
   }
@@ -185,15 +199,73 @@ TEST(Utf8Check, ASequenceOpenAtTheEndOfAPieceIsCarriedIntoTheNext) {
     text +=
         "\xe6\x97\xa5\xf0\x9f\x98\x8a"
         "ab\xc2\xa5";
-  for (std::size_t cut = 0; cut <= text.size(); ++cut) {
-    SCOPED_TRACE("cut at " + std::to_string(cut));
-    Utf8Check check;
-    check.Feed(std::string_view(text).substr(0, cut));
-    EXPECT_TRUE(check.ValidSoFar());
-    EXPECT_EQ(check.ValidWhole(), PlainFirstInvalid(text.substr(0, cut)) == cut);
-    check.Feed(std::string_view(text).substr(cut));
-    EXPECT_TRUE(check.ValidWhole());
-    if (HasFailure()) return;
+  for (const bool sse2Only : {false, true}) {
+    const BlockReading reading(sse2Only);
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+      SCOPED_TRACE("cut at " + std::to_string(cut) + (sse2Only ? ", SSE2" : ", widest vectors"));
+      Utf8Check check;
+      check.Feed(std::string_view(text).substr(0, cut));
+      EXPECT_TRUE(check.ValidSoFar());
+      EXPECT_EQ(check.ValidWhole(), PlainFirstInvalid(text.substr(0, cut)) == cut);
+      check.Feed(std::string_view(text).substr(cut));
+      EXPECT_TRUE(check.ValidWhole());
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// Random texts of every kind of sequence, valid or not, and of runs of ASCII
+// and kana: both readings find what the lead-byte rule finds, whole and fed
+// in random pieces.
+TEST(Utf8Check, RandomTextsAreReadAsTheLeadByteRuleReadsThem) {
+  static const char* const kPieces[] = {"a",
+                                        "abcdefghijklmnop",
+                                        "\xe3\x81\x82",
+                                        "\xe6\x97\xa5\xe8\xa8\x98",
+                                        "\xc2\xa5",
+                                        "\xf0\x9f\x98\x8a",
+                                        "\xe0\xa0\x80",
+                                        "\xe0\x9f\xbf",
+                                        "\xed\x9f\xbf",
+                                        "\xed\xa0\x80",
+                                        "\xf0\x90\x80\x80",
+                                        "\xf0\x8f\xbf\xbf",
+                                        "\xf4\x8f\xbf\xbf",
+                                        "\xf4\x90\x80\x80",
+                                        "\xc0\xaf",
+                                        "\xc1\xbf",
+                                        "\xf5\x80\x80\x80",
+                                        "\xff",
+                                        "\x80",
+                                        "\xbf",
+                                        "\xe3\x81",
+                                        "\xe0\xa0",
+                                        "\xf0\x9f\x98",
+                                        "\xdf",
+                                        "\xef\xbf\xbf",
+                                        "\xf8\x88\x80\x80\x80"};
+  std::mt19937 random(29);
+  for (const bool sse2Only : {false, true}) {
+    const BlockReading reading(sse2Only);
+    for (int round = 0; round < 4000; ++round) {
+      std::string text;
+      const std::size_t length = random() % 400;
+      // Mostly valid text, so the first fault falls anywhere in it.
+      while (text.size() < length) {
+        const std::size_t pick = random() % 600;
+        text += kPieces[pick < std::size(kPieces) ? pick : pick % 4];
+      }
+      SCOPED_TRACE(std::string(sse2Only ? "SSE2" : "widest vectors") + ", round " + std::to_string(round));
+      const std::size_t expected = PlainFirstInvalid(text);
+      ASSERT_EQ(FirstInvalidUtf8(text), expected);
+      Utf8Check check;
+      for (std::size_t at = 0; at < text.size();) {
+        const std::size_t piece = 1 + random() % 100;
+        check.Feed(std::string_view(text).substr(at, piece));
+        at += piece;
+      }
+      ASSERT_EQ(check.ValidWhole(), expected == text.size());
+    }
   }
 }
 
