@@ -154,7 +154,7 @@ const unsigned char* SkipValidBlocks(const unsigned char* position, const unsign
 // The same thirty-two bytes at a time by the byte pairs' classes (Keiser and
 // Lemire's lookup of a byte's high nibble, its low nibble and the next
 // byte's high nibble): each pair of bytes is looked up in three tables of
-// sixteen bits, whose AND says what rule the pair breaks; a byte that two
+// sixteen entries, a bit a rule, whose AND says what rule the pair breaks; a byte that two
 // or three bytes back asks for must be a continuation byte, and only then
 // may a continuation byte follow one.
 namespace lookup {
@@ -248,8 +248,9 @@ __attribute__((target("avx2"))) const unsigned char* SkipValidBlocksAvx2(const u
   // its lead, at most three bytes back, for the reading byte by byte; so does
   // a byte that is no lead at all (C0, C1, F5-FF), which only the byte after
   // it shows to be wrong.
-  for (unsigned back = 1; back <= 3 && position - back >= start; ++back) {
-    const unsigned char byte = position[-static_cast<std::ptrdiff_t>(back)];
+  const auto passed = static_cast<std::size_t>(position - start);
+  for (std::size_t back = 1; back <= 3 && back <= passed; ++back) {
+    const unsigned char byte = *(position - back);
     if ((byte & 0xc0) == 0x80) continue;
     const unsigned length = Utf8SequenceOf(byte).length;
     if (byte >= 0xc0 && (length == 0 || length > back)) position -= back;
