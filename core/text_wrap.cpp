@@ -102,11 +102,12 @@ constexpr line_break::Properties kNotPlain = line_break::kBlank | line_break::kN
 
 std::size_t DisplayLineEnd(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
                            CharacterWidths& widths, TextEncoding encoding) {
-  if (encoding == TextEncoding::kUtf8) return Utf8DisplayLineEnd(text, from, lineEnd, maxWidth, widths);
-  if (const std::optional<std::size_t> end =
-          AsciiWordsRowEnd(text, from, lineEnd, maxWidth, widths, TextEncoding::kShiftJis))
+  // A row of ASCII words reads alike in both encodings; the rest by each
+  // encoding's rules.
+  if (const std::optional<std::size_t> end = AsciiWordsRowEnd(text, from, lineEnd, maxWidth, widths, encoding))
     return *end;
-  return ShiftJisDisplayLineEndByTheRules(text, from, lineEnd, maxWidth, widths);
+  return encoding == TextEncoding::kUtf8 ? Utf8DisplayLineEndByTheRules(text, from, lineEnd, maxWidth, widths)
+                                         : ShiftJisDisplayLineEndByTheRules(text, from, lineEnd, maxWidth, widths);
 }
 
 std::size_t ShiftJisDisplayLineEndByTheRules(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,

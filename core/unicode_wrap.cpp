@@ -5,7 +5,6 @@
 #include <span>
 #include <string>
 
-#include "core/ascii_rows.h"
 #include "core/grapheme_clusters.h"
 #include "core/unicode_line_breaks.h"
 #include "core/utf8_characters.h"
@@ -205,15 +204,6 @@ class RowReader {
 };
 
 }  // namespace
-
-std::size_t Utf8DisplayLineEnd(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
-                               CharacterWidths& widths) {
-  if (from >= lineEnd) return lineEnd;
-  if (const std::optional<std::size_t> end =
-          AsciiWordsRowEnd(text, from, lineEnd, maxWidth, widths, TextEncoding::kUtf8))
-    return *end;
-  return Utf8DisplayLineEndByTheRules(text, from, lineEnd, maxWidth, widths);
-}
 
 std::size_t Utf8DisplayLineEndByTheRules(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
                                          CharacterWidths& widths) {

@@ -9,11 +9,9 @@
 namespace trinoke {
 
 // DisplayLineEnd and PlaceCharacters over UTF-8 text: grapheme clusters as
-// the characters, the breaks of core/unicode_line_breaks.h.
-std::size_t Utf8DisplayLineEnd(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
-                               CharacterWidths& widths);
-// The same read by the rules alone, without the quicker reading of rows of
-// ASCII words (core/ascii_rows.h): what that reading is held to.
+// the characters, the breaks of core/unicode_line_breaks.h. The row's end
+// is read by the rules alone here; DisplayLineEnd tries the quicker reading
+// of rows of ASCII words (core/ascii_rows.h) first, which is held to this.
 std::size_t Utf8DisplayLineEndByTheRules(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
                                          CharacterWidths& widths);
 void PlaceUtf8Characters(std::string_view text, std::size_t from, std::size_t to, CharacterWidths& widths,
