@@ -9,6 +9,7 @@
 #include "core/unicode_line_breaks.h"
 #include "core/utf8_characters.h"
 #include "core/utf8_plain_code_points.h"
+#include "core/utf8_text.h"
 
 namespace trinoke {
 namespace {
@@ -104,8 +105,7 @@ inline Utf8CodePoint ReadCodePoint(std::string_view text, std::size_t offset, st
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data()) + offset;
   const unsigned lead = bytes[0];
   if (lead < 0x80) return {lead, 1};
-  if (end - offset >= 3 && lead - 0xe1u <= 0xeu && lead != 0xedu && ((bytes[1] ^ 0x80u) | (bytes[2] ^ 0x80u)) <= 0x3fu)
-    return {static_cast<char32_t>((lead & 0x0f) << 12 | (bytes[1] & 0x3fu) << 6 | (bytes[2] & 0x3fu)), 3};
+  if (end - offset >= 3 && IsPlainThreeByteCharacter(bytes)) return {PlainThreeByteCodePoint(bytes), 3};
   return CodePointAt(text, offset, end);
 }
 

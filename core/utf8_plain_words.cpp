@@ -9,6 +9,7 @@
 #include "core/processor_features.h"
 #include "core/text_navigation.h"
 #include "core/utf8_plain_code_points.h"
+#include "core/utf8_text.h"
 
 namespace trinoke {
 namespace {
@@ -188,11 +189,8 @@ PlainWords SkipPlainWords(std::string_view text, std::size_t at, std::size_t lim
       std::size_t last = run.last;
       const std::size_t start = next;
       while (limit - next >= 3) {
-        const unsigned lead = bytes[next];
-        if (lead - 0xe1u > 0xeu || lead == 0xedu || ((bytes[next + 1] ^ 0x80u) | (bytes[next + 2] ^ 0x80u)) > 0x3fu)
-          break;
-        const std::uint8_t entry = table.Of(
-            static_cast<char32_t>((lead & 0x0f) << 12 | (bytes[next + 1] & 0x3fu) << 6 | (bytes[next + 2] & 0x3fu)));
+        if (!IsPlainThreeByteCharacter(bytes + next)) break;
+        const std::uint8_t entry = table.Of(PlainThreeByteCodePoint(bytes + next));
         const auto kind = static_cast<CharacterKind>(entry & kKindBits);
         if ((entry & kPlainCode) == 0 || kind == CharacterKind::Blank) break;
         const bool joins = open & (kind == head) & (kind != CharacterKind::Punctuation) & (headLength < kLongestWord);

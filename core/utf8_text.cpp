@@ -14,14 +14,10 @@
 namespace trinoke {
 namespace {
 
-// Japanese in UTF-8 is three bytes a character, with leads E1-EC and EE-EF
-// whose second byte may be any continuation byte: such a character is taken
-// whole without the general path, in one test of its three bytes.
-bool IsPlainThreeByteCharacter(const unsigned char* position, const unsigned char* end) {
-  if (end - position < 3) return false;
-  const unsigned lead = position[0];
-  const unsigned continuations = (position[1] ^ 0x80u) | (position[2] ^ 0x80u);  // both 80-BF: at most 3F
-  return lead - 0xe1u <= 0xeu && lead != 0xedu && continuations <= 0x3fu;
+// Japanese in UTF-8 is three bytes a character: such a character is taken
+// whole without the general path.
+bool PlainThreeByteCharacterBefore(const unsigned char* position, const unsigned char* end) {
+  return end - position >= 3 && IsPlainThreeByteCharacter(position);
 }
 
 // Thirty-two and then eight bytes at a time while none has its top bit set:
@@ -300,11 +296,11 @@ void Utf8Check::Feed(std::string_view bytes) {
     position = SkipValidBlocksWidest(position, end, nonAscii, longSequence_);
     if (nonAscii) ascii_ = false;
     if (position == end) return;
-    if (IsPlainThreeByteCharacter(position, end)) {
+    if (PlainThreeByteCharacterBefore(position, end)) {
       ascii_ = false;
       longSequence_ = true;
       do position += 3;
-      while (IsPlainThreeByteCharacter(position, end));
+      while (PlainThreeByteCharacterBefore(position, end));
     }
     position = SkipAscii(position, end);
     if (position == end) return;
@@ -329,7 +325,7 @@ std::size_t FirstInvalidUtf8(std::string_view text) {
   bool longSequence = false;
   while (position != end) {
     position = SkipValidBlocksWidest(position, end, nonAscii, longSequence);
-    while (IsPlainThreeByteCharacter(position, end)) position += 3;
+    while (PlainThreeByteCharacterBefore(position, end)) position += 3;
     position = SkipAscii(position, end);
     if (position == end) break;
     const Utf8Sequence sequence = Utf8SequenceOf(*position);
@@ -352,8 +348,8 @@ std::size_t DecodeUtf8(std::string_view utf8, char16_t* units) {
   const auto* const end = position + utf8.size();
   char16_t* out = units;
   while (position != end) {
-    for (; IsPlainThreeByteCharacter(position, end); position += 3)
-      *out++ = static_cast<char16_t>((position[0] & 0x0f) << 12 | (position[1] & 0x3f) << 6 | (position[2] & 0x3f));
+    for (; PlainThreeByteCharacterBefore(position, end); position += 3)
+      *out++ = static_cast<char16_t>(PlainThreeByteCodePoint(position));
     if (position == end) break;
     const unsigned char lead = *position;
     if (lead < 0x80) {

@@ -26,6 +26,20 @@ constexpr Utf8Sequence Utf8SequenceOf(unsigned char lead) {
   return {0, 0, 0};  // a continuation byte without a lead, C0, C1 or F5-FF
 }
 
+// Whether the three bytes at `bytes` are a character with a lead of E1-EC
+// or EE-EF and two continuation bytes: valid UTF-8 whatever the second
+// byte (only E0 and ED narrow it), and nearly all of Japanese text, told in
+// one test of the three. The caller sees that three bytes are there.
+constexpr bool IsPlainThreeByteCharacter(const unsigned char* bytes) {
+  const unsigned lead = bytes[0];
+  const unsigned continuations = (bytes[1] ^ 0x80u) | (bytes[2] ^ 0x80u);  // both 80-BF: at most 3F
+  return lead - 0xe1u <= 0xeu && lead != 0xedu && continuations <= 0x3fu;
+}
+// The code point of such a character.
+constexpr char32_t PlainThreeByteCodePoint(const unsigned char* bytes) {
+  return static_cast<char32_t>((bytes[0] & 0x0fu) << 12 | (bytes[1] & 0x3fu) << 6 | (bytes[2] & 0x3fu));
+}
+
 // Strict UTF-8, fed in pieces: no overlong forms, no surrogates, nothing
 // above U+10FFFF, no C0, C1 or F5-FF lead bytes.
 class Utf8Check {
