@@ -5,34 +5,11 @@
 #include <cstring>
 
 #include "core/byte_vectors.h"
+#include "core/plain_code_point_table.h"
 #include "core/utf8_plain_code_points.h"
 
 namespace trinoke {
 namespace {
-
-// One bit a code point of the Basic Multilingual Plane: whether it is plain
-// (IsPlainCodePoint). Code points beyond it are left to the rules.
-class PlainCodePoints {
- public:
-  PlainCodePoints() {
-    for (char32_t code = 0; code < 0x10000; ++code)
-      if (IsPlainCodePoint(code)) bits_[code / 64] |= std::uint64_t{1} << (code % 64);
-    for (char32_t code = 0x4000; code < 0xA000; ++code) kanjiPlain_ = kanjiPlain_ && Holds(code);
-  }
-  bool Holds(char32_t code) const { return (bits_[code / 64] >> (code % 64) & 1) != 0; }
-  // Whether every code point of the leads E4 to E9 (U+4000 to U+9FFF, the
-  // kanji) is plain: then a kanji needs no look in the bitmap.
-  bool KanjiPlain() const { return kanjiPlain_; }
-
- private:
-  std::array<std::uint64_t, 0x10000 / 64> bits_{};
-  bool kanjiPlain_ = true;
-};
-
-const PlainCodePoints& PlainTable() {
-  static const PlainCodePoints plain;
-  return plain;
-}
 
 // Whether eight bytes are all ASCII and none a CR or an LF (which may pair).
 bool EightPlainAscii(const char* bytes) {
@@ -172,7 +149,7 @@ bool WindowStretch(std::string_view text, std::size_t& next, std::size_t limit, 
 }  // namespace
 
 PlainCharacters SkipPlainCharacters(std::string_view text, std::size_t at, std::size_t limit) {
-  const PlainCodePoints& plain = PlainTable();
+  const PlainCodePoints& plain = PlainCodePointTable();
   PlainCharacters run{at, 0};
   std::size_t next = at;  // the code point after run.last, when one was read
   bool read = false;

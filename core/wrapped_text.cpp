@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/long_line_rows.h"
+#include "core/plain_code_point_table.h"
 #include "core/side_by_side.h"
 #include "core/utf8_plain_code_points.h"
 
@@ -31,19 +32,23 @@ constexpr std::size_t kRowsWalked = 4096;
 
 // Whether all of a Shift-JIS line fits in one row of the box: then no
 // break is looked for, and a whole day of short lines is counted at the
-// cost of adding up its characters' widths.
+// cost of adding up its characters' widths. A day's first row count is
+// mostly this loop, so it tells a character's length with one test and
+// asks a width of the font's table only for a double-byte character.
 bool FitsOneRow(std::string_view text, std::size_t start, std::size_t end, int maxWidth, CharacterWidths& widths) {
-  const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* next = reinterpret_cast<const unsigned char*>(text.data()) + start;
+  const auto* const last = reinterpret_cast<const unsigned char*>(text.data()) + end;
   const int* const singles = widths.SingleByteWidths();
   int x = 0;
-  for (std::size_t i = start; i < end;) {
-    if (bytes[i] < 0x80 && bytes[i] != '\t') {
-      x += singles[bytes[i]];
-      ++i;
+  while (next < last) {
+    const unsigned byte = *next;
+    if (IsShiftJisLeadByte(static_cast<unsigned char>(byte)) && last - next > 1) {
+      x += widths.Width(byte << 8 | next[1]);
+      next += 2;
     } else {
-      const std::size_t length = CharacterLength(text, i, end);
-      x += widths.Advance(CharacterCode(text, i, length), x);
-      i += length;
+      // A lead byte alone at the line's end is a character of one byte.
+      x += byte != '\t' ? singles[byte] : widths.Advance(byte, x);
+      ++next;
     }
     if (x > maxWidth) return false;
   }
@@ -57,15 +62,22 @@ bool FitsOneRow(std::string_view text, std::size_t start, std::size_t end, int m
 bool FitsOneRowUtf8(std::string_view text, std::size_t start, std::size_t end, int maxWidth, CharacterWidths& widths) {
   const auto* const bytes = reinterpret_cast<const unsigned char*>(text.data());
   const int* const singles = widths.SingleByteWidths();
+  const PlainCodePoints& plain = PlainCodePointTable();
   int x = 0;
   for (std::size_t i = start; i < end;) {
-    const ShortCodePoint code = ShortCodePointAt(bytes, i, end);
-    if (code.length == 0 || !IsPlainCodePoint(code.value)) return false;
-    x += code.length != 1   ? widths.CodePointWidth(code.value)
-         : bytes[i] != '\t' ? singles[bytes[i]]
-                            : widths.Advance(bytes[i], x);
+    const unsigned byte = bytes[i];
+    if (byte < 0x80) {
+      // A lone CR or LF inside a line may pair with its neighbour.
+      if (byte == '\r' || byte == '\n') return false;
+      x += byte != '\t' ? singles[byte] : widths.Advance(byte, x);
+      ++i;
+    } else {
+      const ShortCodePoint code = ShortCodePointAt(bytes, i, end);
+      if (code.length == 0 || !plain.Holds(code.value)) return false;
+      x += widths.CodePointWidth(code.value);
+      i += code.length;
+    }
     if (x > maxWidth) return false;
-    i += code.length;
   }
   return true;
 }
@@ -438,12 +450,16 @@ void WrappedText::CountLinesSideBySide(std::size_t first, std::size_t last) {
       bounds.push_back(std::clamp(lines_.LineOf(from + bytes / parts * part), bounds.back(), last));
     bounds.push_back(last);
     // Each thread writes the counts of its own lines and reads only what
-    // none of them writes; the marks (packed bits) and the tree are set
-    // here after, and the tree is built again even when a share fails, so
-    // it always adds up the counts.
+    // none of them writes, then builds the tree's nodes of its lines (the
+    // first share's from the text's start, the last's to its end); the
+    // marks (packed bits) are set here after, and the tree is built again
+    // when a share fails, so it always adds up the counts.
+    std::vector<std::size_t> treeBounds = bounds;
+    treeBounds.front() = 0;
+    treeBounds.back() = counts_.size();
     std::vector<std::vector<std::size_t>> longOnes(parts);
     try {
-      RunSideBySide(parts, [this, &bounds, &isLong, &longOnes](std::size_t part) {
+      RunSideBySide(parts, [this, &bounds, &treeBounds, &isLong, &longOnes](std::size_t part) {
         for (std::size_t line = bounds[part]; line < bounds[part + 1]; ++line) {
           if (exact_[line]) continue;
           if (isLong(line))
@@ -452,11 +468,13 @@ void WrappedText::CountLinesSideBySide(std::size_t first, std::size_t last) {
             counts_[line] = static_cast<std::uint32_t>(
                 std::min<std::size_t>(CountRows(line), std::numeric_limits<std::uint32_t>::max()));
         }
+        BuildTreeOfLines(treeBounds[part], treeBounds[part + 1]);
       });
     } catch (...) {
       BuildTree();
       throw;
     }
+    JoinTreesOfLines(treeBounds);
     std::fill(exact_.begin() + static_cast<std::ptrdiff_t>(first), exact_.begin() + static_cast<std::ptrdiff_t>(last),
               true);
     for (const std::vector<std::size_t>& ones : longOnes)
@@ -464,7 +482,6 @@ void WrappedText::CountLinesSideBySide(std::size_t first, std::size_t last) {
         exact_[line] = false;
         longLines.push_back(line);
       }
-    BuildTree();
   } else {
     for (std::size_t line = first; line < last; ++line)
       if (!exact_[line]) longLines.push_back(line);
@@ -508,12 +525,33 @@ void WrappedText::AddToCount(std::size_t line, std::int64_t delta) {
 }
 
 void WrappedText::BuildTree() {
-  const std::size_t n = counts_.size();
-  tree_.assign(n + 1, 0);  // within the room SetText and Append made
-  for (std::size_t i = 1; i <= n; ++i) {
+  tree_.resize(counts_.size() + 1);  // within the room SetText and Append made
+  tree_[0] = 0;
+  BuildTreeOfLines(0, counts_.size());
+}
+
+void WrappedText::BuildTreeOfLines(std::size_t first, std::size_t last) {
+  // Node i adds up the lines from i - lowbit(i) to i - 1; here only those
+  // from first on, until JoinTreesOfLines adds the ones before.
+  std::fill(tree_.begin() + static_cast<std::ptrdiff_t>(first) + 1,
+            tree_.begin() + static_cast<std::ptrdiff_t>(last) + 1, 0);
+  for (std::size_t i = first + 1; i <= last; ++i) {
     tree_[i] += counts_[i - 1];
     const std::size_t parent = i + (i & (~i + 1));
-    if (parent <= n) tree_[parent] += tree_[i];
+    if (parent <= last) tree_[parent] += tree_[i];
+  }
+}
+
+void WrappedText::JoinTreesOfLines(const std::vector<std::size_t>& bounds) {
+  // The nodes of a part whose lines begin before it are those over its
+  // first line's predecessor: a few for each part, each completed by the
+  // parts before, which are whole by then.
+  for (std::size_t part = 1; part + 1 < bounds.size(); ++part) {
+    const std::size_t first = bounds[part];
+    if (first == 0 || first >= bounds[part + 1]) continue;
+    const std::size_t before = Prefix(first);
+    for (std::size_t i = first + (first & (~first + 1)); i <= bounds[part + 1]; i += i & (~i + 1))
+      tree_[i] += static_cast<std::uint32_t>(before - Prefix(i - (i & (~i + 1))));
   }
 }
 

@@ -119,6 +119,12 @@ class WrappedText {
   std::size_t Prefix(std::size_t lines) const;
   void AddToCount(std::size_t line, std::int64_t delta);
   void BuildTree();
+  // The tree's nodes of the lines [first, last), as if the text began at
+  // first: what threads side by side may build at once, each for its lines.
+  void BuildTreeOfLines(std::size_t first, std::size_t last);
+  // Completes the trees of the parts that bounds holds (a part from each
+  // bound to the next, the first from line 0, the last to the last line).
+  void JoinTreesOfLines(const std::vector<std::size_t>& bounds);
 
   std::string text_;
   TextEncoding encoding_ = TextEncoding::kShiftJis;
