@@ -67,7 +67,7 @@ bool FitsOneRowUtf8(std::string_view text, std::size_t start, std::size_t end, i
   for (std::size_t i = start; i < end;) {
     const unsigned byte = bytes[i];
     if (byte < 0x80) {
-      // A lone CR or LF inside a line may pair with its neighbour.
+      // CR and LF are left to the layout, as the plain readings leave them.
       if (byte == '\r' || byte == '\n') return false;
       x += byte != '\t' ? singles[byte] : widths.Advance(byte, x);
       ++i;
