@@ -63,9 +63,30 @@ struct StretchBits {
   std::uint64_t lead2 = 0;
   std::uint64_t lead3 = 0;
   std::uint64_t kanjiLead = 0;  // E4 to E9
+  // E3 with the two bytes after it not one of IsKanaRowException, when
+  // asked for.
+  std::uint64_t plainKanaLead = 0;
 };
 
-StretchBits StretchBitsOf(const char* bytes) {
+// Whether the E3 sequences of a part are plain, from the bytes after each
+// lead: the exceptions' second and third bytes compared.
+__m128i PlainKanaLeads(__m128i value, const char* bytes) {
+  using byte_vectors::And;
+  using byte_vectors::Eq;
+  using byte_vectors::In;
+  using byte_vectors::Or;
+  const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 1));
+  const __m128i third = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 2));
+  // U+302A to U+3030 and U+303D; U+3099 and U+309A; U+3297 and U+3299.
+  const __m128i exception = Or(Or(And(Eq(second, 0x80), Or(In(third, 0xaa, 0xb0), Eq(third, 0xbd))),
+                                  And(Eq(second, 0x82), In(third, 0x99, 0x9a))),
+                               And(Eq(second, 0x8a), Or(Eq(third, 0x97), Eq(third, 0x99))));
+  return byte_vectors::AndNot(Eq(value, 0xe3), exception);
+}
+
+// The bits of 64 bytes; with kana, the plain E3 sequences too, which reads
+// two bytes past them.
+StretchBits StretchBitsOf(const char* bytes, bool kana) {
   using byte_vectors::Bits;
   using byte_vectors::Eq;
   using byte_vectors::In;
@@ -79,6 +100,7 @@ StretchBits StretchBitsOf(const char* bytes) {
     bits.lead2 |= Bits(In(value, 0xc2, 0xdf), part);
     bits.lead3 |= Bits(byte_vectors::AndNot(In(value, 0xe1, 0xef), Eq(value, 0xed)), part);
     bits.kanjiLead |= Bits(In(value, 0xe4, 0xe9), part);
+    if (kana) bits.plainKanaLead |= Bits(PlainKanaLeads(value, bytes + 16 * part), part);
   }
   return bits;
 }
@@ -94,7 +116,11 @@ bool WindowStretch(std::string_view text, std::size_t& next, std::size_t limit, 
                    PlainCharacters& run, bool& read) {
   while (next < limit && text.size() - next >= kStretchWindow) {
     const std::size_t width = std::min(kStretchWindow, limit - next);
-    const StretchBits bits = StretchBitsOf(text.data() + next);
+    // Japanese text is kanji, kana and punctuation: the vectors tell which
+    // of them are plain, where the text holds the two bytes after the
+    // window that this reads.
+    const bool kana = plain.KanaRowByRule() && text.size() - next >= kStretchWindow + 2;
+    const StretchBits bits = StretchBitsOf(text.data() + next, kana);
     const std::uint64_t starts = bits.ascii | bits.lead2 | bits.lead3;
     const std::uint64_t expected = bits.lead2 << 1 | bits.lead3 << 1 | bits.lead3 << 2;
     // The first byte that is none of those, or a continuation where none
@@ -114,7 +140,7 @@ bool WindowStretch(std::string_view text, std::size_t& next, std::size_t limit, 
     std::uint64_t cut = (bits.lead2 | bits.lead3) & std::uint64_t{1} << (width - 1);
     if (width >= 2) cut |= bits.lead3 & std::uint64_t{1} << (width - 2);
     if (cut != 0) end = std::min(end, static_cast<std::size_t>(std::countr_zero(cut)));
-    const std::uint64_t looked = plain.KanjiPlain() ? ~bits.kanjiLead : ~std::uint64_t{0};
+    const std::uint64_t looked = ~(plain.KanjiPlain() ? bits.kanjiLead | bits.plainKanaLead : bits.plainKanaLead);
     for (std::uint64_t leads = (bits.lead2 | bits.lead3) & looked & BitsBelow(end); leads != 0; leads &= leads - 1) {
       const auto at = static_cast<std::size_t>(std::countr_zero(leads));
       const auto* lead = reinterpret_cast<const unsigned char*>(text.data() + next + at);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/utf8_characters.h"
+#include "core/utf8_plain_code_points.h"
 
 namespace trinoke {
 namespace {
@@ -158,6 +159,23 @@ TEST(Utf8PlainCharactersTest, RandomTextsFromEveryPlaceAndToEveryLimit) {
         ExpectTheRulesClusters(text, at, limit);
       }
     }
+  }
+}
+
+// Kana, Japanese punctuation and enclosed signs are told plain or not by the
+// bytes after their lead, a window at a time: every code point of the lead
+// E3 at every place of a window, amid kana, is read as the rules read it,
+// and the stretch goes past it just when it is plain.
+TEST(Utf8PlainCharactersTest, EveryCodePointOfJapanesePunctuationAndKanaAsTheRulesReadIt) {
+  const std::string kana = "\xe3\x81\x8b";  // か
+  for (char32_t code = 0x3000; code < 0x4000; ++code) {
+    std::string text(code % 67, 'a');
+    for (int i = 0; i < 3; ++i) text += kana;
+    AppendUtf8(code, text);
+    for (int i = 0; i < 50; ++i) text += kana;
+    SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(code));
+    ExpectTheRulesClusters(text, 0, text.size());
+    EXPECT_EQ(SkipPlainCharacters(text, 0, text.size()).reachesLimit, IsPlainCodePoint(code));
   }
 }
 
