@@ -12,6 +12,7 @@
 #ifdef TRINOKE_SSE2
 namespace trinoke::byte_vectors {
 
+inline __m128i Load(const char* bytes) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)); }
 inline __m128i Eq(__m128i bytes, int value) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(value))); }
 // first <= byte <= last, unsigned.
 inline __m128i In(__m128i bytes, int first, int last) {
@@ -28,6 +29,7 @@ inline __m128i Or(__m128i a, __m128i b) { return _mm_or_si128(a, b); }
 inline __m128i And(__m128i a, __m128i b) { return _mm_and_si128(a, b); }
 // a and not b.
 inline __m128i AndNot(__m128i a, __m128i b) { return _mm_andnot_si128(b, a); }
+inline __m128i AllOnes() { return _mm_set1_epi8(-1); }
 
 // ASCII letters of either case (one of a-z with the case bit set) and
 // digits.
@@ -37,6 +39,8 @@ inline __m128i AsciiAlphanumeric(__m128i bytes) {
 // What an ASCII word is made of: letters, digits and '_'.
 inline __m128i AsciiWordBytes(__m128i bytes) { return Or(AsciiAlphanumeric(bytes), Eq(bytes, '_')); }
 
+// Whether any byte of the mask is set.
+inline bool Any(__m128i mask) { return _mm_movemask_epi8(mask) != 0; }
 // A mask's sixteen bits, as part of 64 bytes read sixteen at a time.
 inline std::uint64_t Bits(__m128i mask, std::size_t part) {
   return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(mask))) << (16 * part);

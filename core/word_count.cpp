@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
 #include "core/byte_vectors.h"
+#include "core/byte_vectors_avx2.h"
 #include "core/processor_features.h"
 #include "core/reading_units.h"
 #include "core/shift_jis.h"
@@ -43,61 +45,36 @@ struct ByteClasses {
 };
 
 #ifdef TRINOKE_SSE2
-using byte_vectors::And;
-using byte_vectors::AndNot;
-using byte_vectors::AsciiWordBytes;
-using byte_vectors::AtLeast;
-using byte_vectors::AtMost;
-using byte_vectors::Bits;
-using byte_vectors::Eq;
-using byte_vectors::In;
-using byte_vectors::Or;
-
-// The kinds of KindOf, compared byte by byte.
+// The kinds of KindOf, compared sixteen bytes at a time.
 #if defined(__GNUC__)
 __attribute__((always_inline))
 #endif
 inline ByteClasses
 ClassesOf(const char* bytes) {
+  using namespace byte_vectors;
+  using Vector = __m128i;
+  constexpr std::size_t kWidth = 16;
   ByteClasses classes;
-  for (std::size_t part = 0; part < 4; ++part) {
-    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
-    const __m128i lead = Or(In(first, 0x81, 0x9F), In(first, 0xE0, 0xFC));
-    classes.lead |= Bits(lead, part);
-    classes.cr |= Bits(Eq(first, '\r'), part);
-    classes.lf |= Bits(Eq(first, '\n'), part);
-    classes.singleBlank |= Bits(Or(AtMost(first, 0x20), Eq(first, 0x7F)), part);
-    classes.asciiWord |= Bits(AsciiWordBytes(first), part);
-    classes.halfWidthKatakana |= Bits(In(first, 0xA6, 0xDF), part);
-    if (_mm_movemask_epi8(lead) == 0) continue;
-    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part + 1));
-    const __m128i symbols = Eq(first, 0x81);
-    const __m128i kana = Eq(first, 0x82);
-    const __m128i katakana = Eq(first, 0x83);
-    const __m128i cyrillic = Eq(first, 0x84);
-    const __m128i notDel = AndNot(_mm_set1_epi8(-1), Eq(second, 0x7F));
-    classes.doubleBlank |= Bits(And(symbols, Eq(second, 0x40)), part);
-    classes.hiragana |= Bits(Or(And(kana, In(second, 0x9F, 0xF1)), And(symbols, In(second, 0x54, 0x55))), part);
-    classes.katakana |= Bits(Or(And(katakana, And(In(second, 0x40, 0x96), notDel)),
-                                And(symbols, Or(In(second, 0x52, 0x53), Eq(second, 0x5B)))),
-                             part);
-    const __m128i fullWidth =
-        Or(Or(And(kana, Or(Or(In(second, 0x4F, 0x58), In(second, 0x60, 0x79)), In(second, 0x81, 0x9A))),
-              And(katakana, Or(In(second, 0x9F, 0xB6), In(second, 0xBF, 0xD6)))),
-           And(cyrillic, And(Or(In(second, 0x40, 0x60), In(second, 0x70, 0x91)), notDel)));
-    classes.fullWidth |= Bits(fullWidth, part);
-    // The kanji ranges 8840-9FFC, E040-EEEE, F040-F9FC and FA5C-FCFC, and
-    // the marks that go with kanji.
-    const __m128i wholeLeads =
-        Or(Or(In(first, 0x89, 0x9E), In(first, 0xE1, 0xED)), Or(In(first, 0xF1, 0xF8), Eq(first, 0xFB)));
-    const __m128i fromTrail40 = And(Or(Or(Eq(first, 0x88), Eq(first, 0xE0)), Eq(first, 0xF0)), AtLeast(second, 0x40));
-    const __m128i toTrailFC = And(Or(Or(Eq(first, 0x9F), Eq(first, 0xF9)), Eq(first, 0xFC)), AtMost(second, 0xFC));
-    const __m128i edges = Or(And(Eq(first, 0xEE), AtMost(second, 0xEE)), And(Eq(first, 0xFA), AtLeast(second, 0x5C)));
-    const __m128i marks = And(symbols, In(second, 0x57, 0x5A));
-    classes.kanji |= Bits(Or(Or(wholeLeads, fromTrail40), Or(Or(toTrailFC, edges), marks)), part);
+  for (std::size_t part = 0; part < kWordBlock / kWidth; ++part) {
+#include "core/word_block_classes.inc"
   }
   return classes;
 }
+
+#ifdef TRINOKE_AVX2
+// The same thirty-two bytes at a time, for the processors that have AVX2:
+// about half the vector work of a block of Japanese text.
+__attribute__((target("avx2"))) ByteClasses ClassesOfWithAvx2(const char* bytes) {
+  using namespace byte_vectors_avx2;
+  using Vector = __m256i;
+  constexpr std::size_t kWidth = 32;
+  ByteClasses classes;
+  for (std::size_t part = 0; part < kWordBlock / kWidth; ++part) {
+#include "core/word_block_classes.inc"
+  }
+  return classes;
+}
+#endif
 #else
 ByteClasses ClassesOf(const char* bytes) {
   ByteClasses classes;
@@ -153,7 +130,7 @@ __attribute__((always_inline))
 #endif
 inline std::size_t
 Count(std::string_view text, std::size_t from, std::size_t to, bool fromStartsWord, std::size_t every,
-      std::vector<WordMark>* marks) {
+      std::vector<WordMark>* marks, ByteClasses (*classesOf)(const char*) = ClassesOf) {
   const std::size_t size = text.size();
   to = std::min(to, size);
   if (from >= to) return 0;
@@ -172,7 +149,7 @@ Count(std::string_view text, std::size_t from, std::size_t to, bool fromStartsWo
       std::memcpy(copy, bytes, size - block);
       bytes = copy;
     }
-    const ByteClasses classes = ClassesOf(bytes);
+    const ByteClasses classes = classesOf(bytes);
     const std::uint64_t fromOn = block < from ? ~std::uint64_t{0} << (from - block) : ~std::uint64_t{0};
     const std::uint64_t beforeTo = to - block < kWordBlock ? (std::uint64_t{1} << (to - block)) - 1 : ~std::uint64_t{0};
 
@@ -264,11 +241,33 @@ __attribute__((target("popcnt"))) std::size_t CountCountingBits(std::string_view
 }
 #endif
 
+#ifdef TRINOKE_AVX2
+// And with AVX2, which every processor that has it pairs with the bit count.
+__attribute__((target("avx2,popcnt"))) std::size_t CountWithAvx2(std::string_view text, std::size_t from,
+                                                                 std::size_t to, bool fromStartsWord, std::size_t every,
+                                                                 std::vector<WordMark>* marks) {
+  return Count(text, from, to, fromStartsWord, every, marks, ClassesOfWithAvx2);
+}
+#endif
+
+// Which vectors read the blocks: the widest the processor has, unless the
+// tests ask for SSE2 alone.
+std::atomic<bool>& WordBlocksWithSse2Only() {
+  static std::atomic<bool> only{false};
+  return only;
+}
+
 }  // namespace
+
+void CountWordsWithSse2Only(bool only) { WordBlocksWithSse2Only().store(only, std::memory_order_relaxed); }
 
 std::size_t CountWords(std::string_view text, std::size_t from, std::size_t to, bool fromStartsWord, std::size_t every,
                        std::vector<WordMark>* marks) {
   if (every == 0) marks = nullptr;
+#ifdef TRINOKE_AVX2
+  if (ProcessorHasAvx2() && ProcessorCountsBits() && !WordBlocksWithSse2Only().load(std::memory_order_relaxed))
+    return CountWithAvx2(text, from, to, fromStartsWord, every, marks);
+#endif
 #ifdef TRINOKE_COUNTS_BITS
   if (ProcessorCountsBits()) return CountCountingBits(text, from, to, fromStartsWord, every, marks);
 #endif

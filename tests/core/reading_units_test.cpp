@@ -298,48 +298,63 @@ std::string RandomWords(std::mt19937& random, std::size_t bytes) {
   return text;
 }
 
+// The word counts' blocks read with SSE2 alone, or with the widest vectors
+// the processor has, while it lives.
+class WordBlockReading {
+ public:
+  explicit WordBlockReading(bool sse2Only) { CountWordsWithSse2Only(sse2Only); }
+  WordBlockReading(const WordBlockReading&) = delete;
+  WordBlockReading& operator=(const WordBlockReading&) = delete;
+  ~WordBlockReading() { CountWordsWithSse2Only(false); }
+};
+
 // Words counted a block at a time against a walk from the front, from and
-// to any two of its word starts, on days with long words cut in pieces.
+// to any two of its word starts, on days with long words cut in pieces,
+// with each reading of the blocks.
 TEST(ReadingUnitsTest, WordsCountedABlockAtATimeAreThoseAWalkFinds) {
-  for (const Case& day : Cases()) {
-    SCOPED_TRACE(day.name);
-    LineIndex lines;
-    lines.Assign(day.text);
-    std::vector<bool> pieces;
-    std::vector<std::size_t> starts = StartsFromTheFront(day.text, lines, ReadingUnit::Word, &pieces);
-    starts.push_back(day.text.size());
-    pieces.push_back(false);
-    const std::size_t step = starts.size() / 50 + 1;
-    for (std::size_t from = 0; from < starts.size(); from += step)
-      for (std::size_t to = from; to < starts.size(); ++to)
-        ASSERT_EQ(CountWords(day.text, starts[from], starts[to], !pieces[from]), to - from)
+  for (const bool sse2Only : {false, true}) {
+    const WordBlockReading reading(sse2Only);
+    SCOPED_TRACE(sse2Only ? "SSE2" : "widest vectors");
+    for (const Case& day : Cases()) {
+      SCOPED_TRACE(day.name);
+      LineIndex lines;
+      lines.Assign(day.text);
+      std::vector<bool> pieces;
+      std::vector<std::size_t> starts = StartsFromTheFront(day.text, lines, ReadingUnit::Word, &pieces);
+      starts.push_back(day.text.size());
+      pieces.push_back(false);
+      const std::size_t step = starts.size() / 50 + 1;
+      for (std::size_t from = 0; from < starts.size(); from += step)
+        for (std::size_t to = from; to < starts.size(); ++to)
+          ASSERT_EQ(CountWords(day.text, starts[from], starts[to], !pieces[from]), to - from)
+              << "from " << starts[from] << " to " << starts[to];
+    }
+    std::mt19937 random(22);
+    for (int round = 0; round < 60; ++round) {
+      const std::size_t bytes = 64 + static_cast<std::size_t>(round) * (round < 40 ? 97 : 997);
+      const std::string text = round % 3 == 0 ? RandomDay(random, bytes) : RandomWords(random, bytes);
+      LineIndex lines;
+      lines.Assign(text);
+      std::vector<bool> pieces;
+      std::vector<std::size_t> starts = StartsFromTheFront(text, lines, ReadingUnit::Word, &pieces);
+      starts.push_back(text.size());
+      pieces.push_back(false);
+      SCOPED_TRACE("day " + std::to_string(round) + " of " + std::to_string(text.size()) + " bytes");
+      std::uniform_int_distribution<std::size_t> pick(0, starts.size() - 1);
+      for (int cut = 0; cut < 300; ++cut) {
+        std::size_t from = cut == 0 ? 0 : pick(random);
+        std::size_t to = cut == 0 ? starts.size() - 1 : pick(random);
+        if (from > to) std::swap(from, to);
+        ASSERT_EQ(CountWords(text, starts[from], starts[to], !pieces[from]), to - from)
             << "from " << starts[from] << " to " << starts[to];
-  }
-  std::mt19937 random(22);
-  for (int round = 0; round < 60; ++round) {
-    const std::size_t bytes = 64 + static_cast<std::size_t>(round) * (round < 40 ? 97 : 997);
-    const std::string text = round % 3 == 0 ? RandomDay(random, bytes) : RandomWords(random, bytes);
-    LineIndex lines;
-    lines.Assign(text);
-    std::vector<bool> pieces;
-    std::vector<std::size_t> starts = StartsFromTheFront(text, lines, ReadingUnit::Word, &pieces);
-    starts.push_back(text.size());
-    pieces.push_back(false);
-    SCOPED_TRACE("day " + std::to_string(round) + " of " + std::to_string(text.size()) + " bytes");
-    std::uniform_int_distribution<std::size_t> pick(0, starts.size() - 1);
-    for (int cut = 0; cut < 300; ++cut) {
-      std::size_t from = cut == 0 ? 0 : pick(random);
-      std::size_t to = cut == 0 ? starts.size() - 1 : pick(random);
-      if (from > to) std::swap(from, to);
-      ASSERT_EQ(CountWords(text, starts[from], starts[to], !pieces[from]), to - from)
-          << "from " << starts[from] << " to " << starts[to];
+      }
     }
   }
 }
 
 // Every pair of bytes read as a character, beside a character of each kind
 // before and after it, each on its own line: the kinds the count reads from
-// the bytes are those of KindOf.
+// the bytes are those of KindOf, with each reading of the blocks.
 TEST(ReadingUnitsTest, WordsCountedABlockAtATimeKnowTheKindOfEveryCode) {
   static const char* const kBeside[] = {"\x88\x9f", "\x82\xa0", "\x83\x41", "\x82\x60", "\xb1",
                                         "a",        " ",        "!",        "\x81\x40"};
@@ -353,18 +368,22 @@ TEST(ReadingUnitsTest, WordsCountedABlockAtATimeKnowTheKindOfEveryCode) {
   LineIndex lines;
   lines.Assign(text);
   const std::vector<std::size_t> starts = StartsFromTheFront(text, lines, ReadingUnit::Word);
-  ASSERT_EQ(CountWords(text, 0, text.size(), true), starts.size());
-  // Lines are word starts: each line's count on its own, from the walk's
-  // starts between them.
-  for (std::size_t line = 0; line + 1 < lines.Count(); ++line) {
-    const std::size_t from = lines.Start(line);
-    const std::size_t to = lines.Start(line + 1);
-    const auto first = std::lower_bound(starts.begin(), starts.end(), from);
-    const auto last = std::lower_bound(starts.begin(), starts.end(), to);
-    ASSERT_EQ(CountWords(text, from, to, true), static_cast<std::size_t>(last - first))
-        << "the line at " << from << ", bytes " << std::hex
-        << static_cast<unsigned>(static_cast<unsigned char>(text[from])) << " "
-        << static_cast<unsigned>(static_cast<unsigned char>(text[from + 1]));
+  for (const bool sse2Only : {false, true}) {
+    const WordBlockReading reading(sse2Only);
+    SCOPED_TRACE(sse2Only ? "SSE2" : "widest vectors");
+    ASSERT_EQ(CountWords(text, 0, text.size(), true), starts.size());
+    // Lines are word starts: each line's count on its own, from the walk's
+    // starts between them.
+    for (std::size_t line = 0; line + 1 < lines.Count(); ++line) {
+      const std::size_t from = lines.Start(line);
+      const std::size_t to = lines.Start(line + 1);
+      const auto first = std::lower_bound(starts.begin(), starts.end(), from);
+      const auto last = std::lower_bound(starts.begin(), starts.end(), to);
+      ASSERT_EQ(CountWords(text, from, to, true), static_cast<std::size_t>(last - first))
+          << "the line at " << from << ", bytes " << std::hex
+          << static_cast<unsigned>(static_cast<unsigned char>(text[from])) << " "
+          << static_cast<unsigned>(static_cast<unsigned char>(text[from + 1]));
+    }
   }
 }
 
