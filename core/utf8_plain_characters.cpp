@@ -1,11 +1,14 @@
 #include "core/utf8_plain_characters.h"
 
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstring>
 
 #include "core/byte_vectors.h"
+#include "core/byte_vectors_avx2.h"
 #include "core/plain_code_point_table.h"
+#include "core/processor_features.h"
 #include "core/utf8_plain_code_points.h"
 
 namespace trinoke {
@@ -68,42 +71,32 @@ struct StretchBits {
   std::uint64_t plainKanaLead = 0;
 };
 
-// Whether the E3 sequences of a part are plain, from the bytes after each
-// lead: the exceptions' second and third bytes compared.
-__m128i PlainKanaLeads(__m128i value, const char* bytes) {
-  using byte_vectors::And;
-  using byte_vectors::Eq;
-  using byte_vectors::In;
-  using byte_vectors::Or;
-  const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 1));
-  const __m128i third = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 2));
-  // U+302A to U+3030 and U+303D; U+3099 and U+309A; U+3297 and U+3299.
-  const __m128i exception = Or(Or(And(Eq(second, 0x80), Or(In(third, 0xaa, 0xb0), Eq(third, 0xbd))),
-                                  And(Eq(second, 0x82), In(third, 0x99, 0x9a))),
-                               And(Eq(second, 0x8a), Or(Eq(third, 0x97), Eq(third, 0x99))));
-  return byte_vectors::AndNot(Eq(value, 0xe3), exception);
-}
-
-// The bits of 64 bytes; with kana, the plain E3 sequences too, which reads
-// two bytes past them.
+// The bits of 64 bytes sixteen at a time; with kana, the plain E3 sequences
+// too, which reads two bytes past them.
 StretchBits StretchBitsOf(const char* bytes, bool kana) {
-  using byte_vectors::Bits;
-  using byte_vectors::Eq;
-  using byte_vectors::In;
+  using namespace byte_vectors;
+  using Vector = __m128i;
+  constexpr std::size_t kWidth = 16;
   StretchBits bits;
-  for (std::size_t part = 0; part < 4; ++part) {
-    const __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
-    bits.ascii |= Bits(byte_vectors::AtMost(value, 0x7f), part);
-    bits.cr |= Bits(Eq(value, '\r'), part);
-    bits.lf |= Bits(Eq(value, '\n'), part);
-    bits.continuation |= Bits(In(value, 0x80, 0xbf), part);
-    bits.lead2 |= Bits(In(value, 0xc2, 0xdf), part);
-    bits.lead3 |= Bits(byte_vectors::AndNot(In(value, 0xe1, 0xef), Eq(value, 0xed)), part);
-    bits.kanjiLead |= Bits(In(value, 0xe4, 0xe9), part);
-    if (kana) bits.plainKanaLead |= Bits(PlainKanaLeads(value, bytes + 16 * part), part);
+  for (std::size_t part = 0; part < kStretchWindow / kWidth; ++part) {
+#include "core/stretch_part_bits.inc"
   }
   return bits;
 }
+
+#ifdef TRINOKE_AVX2
+// The same thirty-two at a time, for the processors that have AVX2.
+__attribute__((target("avx2"))) StretchBits StretchBitsOfWithAvx2(const char* bytes, bool kana) {
+  using namespace byte_vectors_avx2;
+  using Vector = __m256i;
+  constexpr std::size_t kWidth = 32;
+  StretchBits bits;
+  for (std::size_t part = 0; part < kStretchWindow / kWidth; ++part) {
+#include "core/stretch_part_bits.inc"
+  }
+  return bits;
+}
+#endif
 
 std::uint64_t BitsBelow(std::size_t bit) { return bit >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bit) - 1; }
 
@@ -112,15 +105,19 @@ std::uint64_t BitsBelow(std::size_t bit) { return bit >= 64 ? ~std::uint64_t{0} 
 // (a line ends before its CR LF, so most lines are read whole this way):
 // false when it met the end of the stretch, true when the text's last
 // bytes are left.
-bool WindowStretch(std::string_view text, std::size_t& next, std::size_t limit, const PlainCodePoints& plain,
-                   PlainCharacters& run, bool& read) {
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline bool
+WindowStretch(std::string_view text, std::size_t& next, std::size_t limit, const PlainCodePoints& plain,
+              PlainCharacters& run, bool& read, StretchBits (*bitsOf)(const char*, bool)) {
   while (next < limit && text.size() - next >= kStretchWindow) {
     const std::size_t width = std::min(kStretchWindow, limit - next);
     // Japanese text is kanji, kana and punctuation: the vectors tell which
     // of them are plain, where the text holds the two bytes after the
     // window that this reads.
     const bool kana = plain.KanaRowByRule() && text.size() - next >= kStretchWindow + 2;
-    const StretchBits bits = StretchBitsOf(text.data() + next, kana);
+    const StretchBits bits = bitsOf(text.data() + next, kana);
     const std::uint64_t starts = bits.ascii | bits.lead2 | bits.lead3;
     const std::uint64_t expected = bits.lead2 << 1 | bits.lead3 << 1 | bits.lead3 << 2;
     // The first byte that is none of those, or a continuation where none
@@ -170,9 +167,47 @@ bool WindowStretch(std::string_view text, std::size_t& next, std::size_t limit, 
   }
   return true;
 }
+
+bool WindowStretchWithSse2(std::string_view text, std::size_t& next, std::size_t limit, const PlainCodePoints& plain,
+                           PlainCharacters& run, bool& read) {
+  return WindowStretch(text, next, limit, plain, run, read, StretchBitsOf);
+}
+
+#ifdef TRINOKE_AVX2
+// With AVX2 and the bit count, which every processor that has AVX2 has.
+__attribute__((target("avx2,popcnt"))) bool WindowStretchWithAvx2(std::string_view text, std::size_t& next,
+                                                                  std::size_t limit, const PlainCodePoints& plain,
+                                                                  PlainCharacters& run, bool& read) {
+  return WindowStretch(text, next, limit, plain, run, read, StretchBitsOfWithAvx2);
+}
+#endif
+
+// Which vectors read the windows: the widest the processor has, unless the
+// tests ask for SSE2 alone.
+std::atomic<bool>& WindowsWithSse2Only() {
+  static std::atomic<bool> only{false};
+  return only;
+}
+
+bool WidestWindowStretch(std::string_view text, std::size_t& next, std::size_t limit, const PlainCodePoints& plain,
+                         PlainCharacters& run, bool& read) {
+#ifdef TRINOKE_AVX2
+  if (ProcessorHasAvx2() && ProcessorCountsBits() && !WindowsWithSse2Only().load(std::memory_order_relaxed))
+    return WindowStretchWithAvx2(text, next, limit, plain, run, read);
+#endif
+  return WindowStretchWithSse2(text, next, limit, plain, run, read);
+}
 #endif
 
 }  // namespace
+
+void SkipPlainCharactersWithSse2Only(bool only) {
+#ifdef TRINOKE_SSE2
+  WindowsWithSse2Only().store(only, std::memory_order_relaxed);
+#else
+  static_cast<void>(only);
+#endif
+}
 
 PlainCharacters SkipPlainCharacters(std::string_view text, std::size_t at, std::size_t limit) {
   const PlainCodePoints& plain = PlainCodePointTable();
@@ -180,7 +215,7 @@ PlainCharacters SkipPlainCharacters(std::string_view text, std::size_t at, std::
   std::size_t next = at;  // the code point after run.last, when one was read
   bool read = false;
 #ifdef TRINOKE_SSE2
-  if (!WindowStretch(text, next, limit, plain, run, read)) return run;
+  if (!WidestWindowStretch(text, next, limit, plain, run, read)) return run;
 #endif
   run.reachesLimit = ScalarStretch(text.data(), next, limit, plain, run, read) && read;
   return run;

@@ -18,6 +18,7 @@
 #include "core/text_navigation.h"
 #include "core/text_wrap.h"
 #include "core/word_count.h"
+#include "tests/core/block_reading.h"
 #include "tests/core/shift_jis_text.h"
 
 namespace trinoke {
@@ -298,15 +299,7 @@ std::string RandomWords(std::mt19937& random, std::size_t bytes) {
   return text;
 }
 
-// The word counts' blocks read with SSE2 alone, or with the widest vectors
-// the processor has, while it lives.
-class WordBlockReading {
- public:
-  explicit WordBlockReading(bool sse2Only) { CountWordsWithSse2Only(sse2Only); }
-  WordBlockReading(const WordBlockReading&) = delete;
-  WordBlockReading& operator=(const WordBlockReading&) = delete;
-  ~WordBlockReading() { CountWordsWithSse2Only(false); }
-};
+using WordBlockReading = BlockReadingWith<CountWordsWithSse2Only>;
 
 // Words counted a block at a time against a walk from the front, from and
 // to any two of its word starts, on days with long words cut in pieces,

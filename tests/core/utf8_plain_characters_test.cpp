@@ -12,6 +12,7 @@
 
 #include "core/utf8_characters.h"
 #include "core/utf8_plain_code_points.h"
+#include "tests/core/block_reading.h"
 
 namespace trinoke {
 namespace {
@@ -44,6 +45,8 @@ void ExpectTheRulesClusters(const std::string& text, std::size_t at, std::size_t
     ASSERT_EQ(index + 1, starts.size()) << "from " << at << ": " << run.last << " is not the last";
   }
 }
+
+using WindowReading = BlockReadingWith<SkipPlainCharactersWithSse2Only>;
 
 TEST(Utf8PlainCharactersTest, StretchesCountTheClustersTheRulesRead) {
   struct StretchCase {
@@ -96,10 +99,13 @@ TEST(Utf8PlainCharactersTest, StretchesCountTheClustersTheRulesRead) {
       {"kanji, kana and punctuation", "\xe4\xbb\x8a\xe6\x97\xa5\xe3\x81\xaf\xe3\x80\x82", 9},
       {"Latin letters of two bytes", "caf\xc3\xa9s", 5},
   };
-  for (const StretchCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(SkipPlainCharacters(c.text, 0, c.text.size()).last, c.last);
-    ExpectTheRulesClusters(c.text, 0, c.text.size());
+  for (const bool sse2Only : {false, true}) {
+    const WindowReading reading(sse2Only);
+    for (const StretchCase& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (sse2Only ? ", SSE2" : ", widest vectors"));
+      EXPECT_EQ(SkipPlainCharacters(c.text, 0, c.text.size()).last, c.last);
+      ExpectTheRulesClusters(c.text, 0, c.text.size());
+    }
   }
 }
 
@@ -140,6 +146,7 @@ TEST(Utf8PlainCharactersTest, RandomTextsFromEveryPlaceAndToEveryLimit) {
   std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
   std::uniform_int_distribution<int> plainly(0, 9);
   for (int round = 0; round < 40; ++round) {
+    const WindowReading reading(round % 2 == 1);
     std::string text;
     while (text.size() < 600) {
       // Mostly plain text, so that stretches run over several windows.
@@ -155,7 +162,8 @@ TEST(Utf8PlainCharactersTest, RandomTextsFromEveryPlaceAndToEveryLimit) {
       const std::size_t limits[] = {text.size(), at + 1, at + 63, at + 64, at + 65, at + 130, at + 200};
       for (std::size_t limit : limits) {
         if (limit > text.size()) continue;
-        SCOPED_TRACE(testing::Message() << "round " << round << ", limit " << limit);
+        SCOPED_TRACE(testing::Message() << "round " << round << ", limit " << limit
+                                        << (round % 2 == 1 ? ", SSE2" : ", widest vectors"));
         ExpectTheRulesClusters(text, at, limit);
       }
     }
@@ -168,14 +176,18 @@ TEST(Utf8PlainCharactersTest, RandomTextsFromEveryPlaceAndToEveryLimit) {
 // and the stretch goes past it just when it is plain.
 TEST(Utf8PlainCharactersTest, EveryCodePointOfJapanesePunctuationAndKanaAsTheRulesReadIt) {
   const std::string kana = "\xe3\x81\x8b";  // か
-  for (char32_t code = 0x3000; code < 0x4000; ++code) {
-    std::string text(code % 67, 'a');
-    for (int i = 0; i < 3; ++i) text += kana;
-    AppendUtf8(code, text);
-    for (int i = 0; i < 50; ++i) text += kana;
-    SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(code));
-    ExpectTheRulesClusters(text, 0, text.size());
-    EXPECT_EQ(SkipPlainCharacters(text, 0, text.size()).reachesLimit, IsPlainCodePoint(code));
+  for (const bool sse2Only : {false, true}) {
+    const WindowReading reading(sse2Only);
+    for (char32_t code = 0x3000; code < 0x4000; ++code) {
+      std::string text(code % 67, 'a');
+      for (int i = 0; i < 3; ++i) text += kana;
+      AppendUtf8(code, text);
+      for (int i = 0; i < 50; ++i) text += kana;
+      SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(code));
+      ExpectTheRulesClusters(text, 0, text.size());
+      EXPECT_EQ(SkipPlainCharacters(text, 0, text.size()).reachesLimit, IsPlainCodePoint(code))
+          << (sse2Only ? "SSE2" : "widest vectors");
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/utf8_characters.h"
+#include "tests/core/block_reading.h"
 
 namespace trinoke {
 namespace {
@@ -118,15 +119,7 @@ std::size_t PlainFirstInvalid(std::string_view text) {
   return text.size();
 }
 
-// The blocks read with SSE2 alone, or with the widest vectors the processor
-// has, while it lives.
-class BlockReading {
- public:
-  explicit BlockReading(bool sse2Only) { ReadUtf8BlocksWithSse2Only(sse2Only); }
-  BlockReading(const BlockReading&) = delete;
-  BlockReading& operator=(const BlockReading&) = delete;
-  ~BlockReading() { ReadUtf8BlocksWithSse2Only(false); }
-};
+using BlockReading = BlockReadingWith<ReadUtf8BlocksWithSse2Only>;
 
 // Long texts are checked sixty-four bytes at a time, with what a block's
 // last leads ask of the next carried over: each kind of sequence, valid or
