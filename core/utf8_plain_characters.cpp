@@ -84,7 +84,29 @@ StretchBits StretchBitsOf(const char* bytes, bool kana) {
   return bits;
 }
 
+// Whether 64 bytes are all ASCII and none a CR or an LF: sixty-four
+// characters of their own, as a line of English, blanks or one letter has.
+bool PlainAsciiWindow(const char* bytes) {
+  using namespace byte_vectors;
+  __m128i tops = _mm_setzero_si128();
+  __m128i pairing = _mm_setzero_si128();
+  for (std::size_t part = 0; part < kStretchWindow / 16; ++part) {
+    const __m128i value = Load(bytes + 16 * part);
+    tops = Or(tops, value);
+    pairing = Or(pairing, Or(Eq(value, '\r'), Eq(value, '\n')));
+  }
+  return !Any(Or(tops, pairing));
+}
+
 #ifdef TRINOKE_AVX2
+__attribute__((target("avx2"))) bool PlainAsciiWindowWithAvx2(const char* bytes) {
+  using namespace byte_vectors_avx2;
+  const __m256i first = Load(bytes);
+  const __m256i second = Load(bytes + 32);
+  const __m256i pairing = Or(Or(Eq(first, '\r'), Eq(first, '\n')), Or(Eq(second, '\r'), Eq(second, '\n')));
+  return !Any(Or(Or(first, second), pairing));
+}
+
 // The same thirty-two at a time, for the processors that have AVX2.
 __attribute__((target("avx2"))) StretchBits StretchBitsOfWithAvx2(const char* bytes, bool kana) {
   using namespace byte_vectors_avx2;
@@ -110,9 +132,19 @@ __attribute__((always_inline))
 #endif
 inline bool
 WindowStretch(std::string_view text, std::size_t& next, std::size_t limit, const PlainCodePoints& plain,
-              PlainCharacters& run, bool& read, StretchBits (*bitsOf)(const char*, bool)) {
+              PlainCharacters& run, bool& read, StretchBits (*bitsOf)(const char*, bool),
+              bool (*plainAscii)(const char*)) {
   while (next < limit && text.size() - next >= kStretchWindow) {
     const std::size_t width = std::min(kStretchWindow, limit - next);
+    if (width == kStretchWindow && plainAscii(text.data() + next)) {
+      // Sixty-four characters, the last of them the stretch's last (no LF
+      // among them pairs with a CR before).
+      run.before += read ? kStretchWindow : kStretchWindow - 1;
+      run.last = next + kStretchWindow - 1;
+      read = true;
+      next += kStretchWindow;
+      continue;
+    }
     // Japanese text is kanji, kana and punctuation: the vectors tell which
     // of them are plain, where the text holds the two bytes after the
     // window that this reads.
@@ -170,7 +202,7 @@ WindowStretch(std::string_view text, std::size_t& next, std::size_t limit, const
 
 bool WindowStretchWithSse2(std::string_view text, std::size_t& next, std::size_t limit, const PlainCodePoints& plain,
                            PlainCharacters& run, bool& read) {
-  return WindowStretch(text, next, limit, plain, run, read, StretchBitsOf);
+  return WindowStretch(text, next, limit, plain, run, read, StretchBitsOf, PlainAsciiWindow);
 }
 
 #ifdef TRINOKE_AVX2
@@ -178,7 +210,7 @@ bool WindowStretchWithSse2(std::string_view text, std::size_t& next, std::size_t
 __attribute__((target("avx2,popcnt"))) bool WindowStretchWithAvx2(std::string_view text, std::size_t& next,
                                                                   std::size_t limit, const PlainCodePoints& plain,
                                                                   PlainCharacters& run, bool& read) {
-  return WindowStretch(text, next, limit, plain, run, read, StretchBitsOfWithAvx2);
+  return WindowStretch(text, next, limit, plain, run, read, StretchBitsOfWithAvx2, PlainAsciiWindowWithAvx2);
 }
 #endif
 

@@ -67,6 +67,8 @@ TEST(Utf8PlainCharactersTest, StretchesCountTheClustersTheRulesRead) {
              return run;
            }(),
        65 + 63 * 3},
+      {"the LF of a CR LF that ends a window, before a window of ASCII",
+       std::string(63, 'a') + "\r\n" + std::string(100, 'b'), 164},
       {"tabs and other control bytes are characters",
        "a\tb\x01"
        "c",
