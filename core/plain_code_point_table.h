@@ -27,11 +27,11 @@ class PlainCodePoints {
   bool kanaRowByRule_ = true;
 };
 
-// The code points of U+3000 to U+3FFF that join a neighbour: the ideographic
-// tone marks and the kana voicing marks (Extend), and the wavy dash, the
-// part alternation mark and the circled secret and congratulation
-// (Extended_Pictographic). Held to the properties' tables when the table is
-// made.
+// The code points of U+3000 to U+3FFF that are not plain: the ideographic
+// tone marks and the kana voicing marks (Extend, which join the character
+// before them), and the wavy dash, the part alternation mark and the
+// circled secret and congratulation (Extended_Pictographic, which an emoji
+// sequence may join). Held to the properties' tables when the table is made.
 constexpr bool IsKanaRowException(char32_t code) {
   return (code >= 0x302A && code <= 0x3030) || code == 0x303D || code == 0x3099 || code == 0x309A || code == 0x3297 ||
          code == 0x3299;
