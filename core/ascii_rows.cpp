@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "core/byte_vectors.h"
 #include "core/processor_features.h"
 #include "core/utf8_plain_code_points.h"
 
@@ -44,17 +45,10 @@ std::optional<std::size_t> AsciiWordsRowEnd(std::string_view text, std::size_t f
   std::size_t lastSpace = lineEnd;  // none yet
 #if TRINOKE_SSE2
   // Sixteen bytes at a time while they are all such bytes and fit.
-  const __m128i blank = _mm_set1_epi8(' ');
-  const __m128i caseBit = _mm_set1_epi8(0x20);
   while (lineEnd - i >= 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-    const __m128i lower = _mm_or_si128(chunk, caseBit);  // bytes from 0x80 stay below zero
-    const __m128i letters =
-        _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(lower, _mm_set1_epi8('z' + 1)));
-    const __m128i digits =
-        _mm_and_si128(_mm_cmpgt_epi8(chunk, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(chunk, _mm_set1_epi8('9' + 1)));
-    const __m128i spaces = _mm_cmpeq_epi8(chunk, blank);
-    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letters, digits), spaces)) != 0xFFFF) break;
+    const __m128i chunk = byte_vectors::Load(reinterpret_cast<const char*>(bytes + i));
+    const __m128i spaces = byte_vectors::Eq(chunk, ' ');
+    if (_mm_movemask_epi8(byte_vectors::Or(byte_vectors::AsciiAlphanumeric(chunk), spaces)) != 0xFFFF) break;
     // Four sums side by side: each width is a load of its own.
     const unsigned char* const at = bytes + i;
     std::int64_t even = 0;
