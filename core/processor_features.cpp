@@ -1,5 +1,7 @@
 #include "core/processor_features.h"
 
+#include <atomic>
+
 #ifdef TRINOKE_COUNTS_BITS
 #include <cpuid.h>
 #endif
@@ -35,5 +37,18 @@ bool ProcessorHasAvx2() {
   return false;
 #endif
 }
+
+namespace {
+
+std::atomic<bool>& Sse2Only() {
+  static std::atomic<bool> only{false};
+  return only;
+}
+
+}  // namespace
+
+bool ReadsBlocksWithAvx2() { return ProcessorHasAvx2() && !Sse2Only().load(std::memory_order_relaxed); }
+
+void ReadBlocksWithSse2Only(bool only) { Sse2Only().store(only, std::memory_order_relaxed); }
 
 }  // namespace trinoke

@@ -25,4 +25,11 @@ bool ProcessorCountsBits();
 // be asked.
 bool ProcessorHasAvx2();
 
+// Whether the kernels built for AVX2 read their blocks with it: the
+// processor has it, and the tests have not asked for SSE2 alone.
+bool ReadsBlocksWithAvx2();
+// For the tests: every kernel reads its blocks with SSE2 alone while only is
+// true, so that both readings can be held to the rules on one processor.
+void ReadBlocksWithSse2Only(bool only);
+
 }  // namespace trinoke

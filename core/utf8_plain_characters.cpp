@@ -1,7 +1,6 @@
 #include "core/utf8_plain_characters.h"
 
 #include <array>
-#include <atomic>
 #include <bit>
 #include <cstring>
 
@@ -214,32 +213,16 @@ __attribute__((target("avx2,popcnt"))) bool WindowStretchWithAvx2(std::string_vi
 }
 #endif
 
-// Which vectors read the windows: the widest the processor has, unless the
-// tests ask for SSE2 alone.
-std::atomic<bool>& WindowsWithSse2Only() {
-  static std::atomic<bool> only{false};
-  return only;
-}
-
 bool WidestWindowStretch(std::string_view text, std::size_t& next, std::size_t limit, const PlainCodePoints& plain,
                          PlainCharacters& run, bool& read) {
 #ifdef TRINOKE_AVX2
-  if (ProcessorHasAvx2() && ProcessorCountsBits() && !WindowsWithSse2Only().load(std::memory_order_relaxed))
-    return WindowStretchWithAvx2(text, next, limit, plain, run, read);
+  if (ReadsBlocksWithAvx2() && ProcessorCountsBits()) return WindowStretchWithAvx2(text, next, limit, plain, run, read);
 #endif
   return WindowStretchWithSse2(text, next, limit, plain, run, read);
 }
 #endif
 
 }  // namespace
-
-void SkipPlainCharactersWithSse2Only(bool only) {
-#ifdef TRINOKE_SSE2
-  WindowsWithSse2Only().store(only, std::memory_order_relaxed);
-#else
-  static_cast<void>(only);
-#endif
-}
 
 PlainCharacters SkipPlainCharacters(std::string_view text, std::size_t at, std::size_t limit) {
   const PlainCodePoints& plain = PlainCodePointTable();

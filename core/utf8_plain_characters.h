@@ -28,8 +28,4 @@ struct PlainCharacters {
 // characters reads most of it here, short lines and all.
 PlainCharacters SkipPlainCharacters(std::string_view text, std::size_t at, std::size_t limit);
 
-// For the tests: reads the windows with SSE2 alone while only is true, where
-// the processor would have them read with AVX2.
-void SkipPlainCharactersWithSse2Only(bool only);
-
 }  // namespace trinoke

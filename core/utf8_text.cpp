@@ -1,6 +1,5 @@
 #include "core/utf8_text.h"
 
-#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -256,25 +255,15 @@ __attribute__((target("avx2"))) const unsigned char* SkipValidBlocksAvx2(const u
 }
 #endif
 
-// Which vectors read the blocks: the widest the processor has, unless the
-// tests ask for SSE2 alone.
-std::atomic<bool>& Sse2Only() {
-  static std::atomic<bool> only{false};
-  return only;
-}
-
 const unsigned char* SkipValidBlocksWidest(const unsigned char* position, const unsigned char* end, bool& nonAsciiSeen,
                                            bool& longSequenceSeen) {
 #ifdef TRINOKE_AVX2
-  if (ProcessorHasAvx2() && !Sse2Only().load(std::memory_order_relaxed))
-    return SkipValidBlocksAvx2(position, end, nonAsciiSeen, longSequenceSeen);
+  if (ReadsBlocksWithAvx2()) return SkipValidBlocksAvx2(position, end, nonAsciiSeen, longSequenceSeen);
 #endif
   return SkipValidBlocks(position, end, nonAsciiSeen, longSequenceSeen);
 }
 
 }  // namespace
-
-void ReadUtf8BlocksWithSse2Only(bool only) { Sse2Only().store(only, std::memory_order_relaxed); }
 
 void Utf8Check::Feed(std::string_view bytes) {
   if (!valid_ || bytes.empty()) return;

@@ -63,10 +63,6 @@ class Utf8Check {
   bool ascii_ = true;
 };
 
-// The checks read blocks of the text with the widest vectors the processor
-// has (AVX2, else SSE2); the tests hold the SSE2 reading to the rules too.
-void ReadUtf8BlocksWithSse2Only(bool only);
-
 // Where the first byte that starts no valid sequence stands (a stray byte, a
 // lead whose sequence is cut short or breaks the rules), the text's size for
 // none. Taken the quick way of Utf8Check: whole runs of ASCII and of the

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -250,22 +249,13 @@ __attribute__((target("avx2,popcnt"))) std::size_t CountWithAvx2(std::string_vie
 }
 #endif
 
-// Which vectors read the blocks: the widest the processor has, unless the
-// tests ask for SSE2 alone.
-std::atomic<bool>& WordBlocksWithSse2Only() {
-  static std::atomic<bool> only{false};
-  return only;
-}
-
 }  // namespace
-
-void CountWordsWithSse2Only(bool only) { WordBlocksWithSse2Only().store(only, std::memory_order_relaxed); }
 
 std::size_t CountWords(std::string_view text, std::size_t from, std::size_t to, bool fromStartsWord, std::size_t every,
                        std::vector<WordMark>* marks) {
   if (every == 0) marks = nullptr;
 #ifdef TRINOKE_AVX2
-  if (ProcessorHasAvx2() && ProcessorCountsBits() && !WordBlocksWithSse2Only().load(std::memory_order_relaxed))
+  if (ReadsBlocksWithAvx2() && ProcessorCountsBits())
     return CountWithAvx2(text, from, to, fromStartsWord, every, marks);
 #endif
 #ifdef TRINOKE_COUNTS_BITS

@@ -26,8 +26,4 @@ struct WordMark {
 std::size_t CountWords(std::string_view text, std::size_t from, std::size_t to, bool fromStartsWord,
                        std::size_t every = 0, std::vector<WordMark>* marks = nullptr);
 
-// For the tests: counts with SSE2 alone while only is true, where the
-// processor would have the count read its blocks with AVX2.
-void CountWordsWithSse2Only(bool only);
-
 }  // namespace trinoke

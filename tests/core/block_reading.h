@@ -1,18 +1,17 @@
 #pragma once
 
+#include "core/processor_features.h"
+
 namespace trinoke {
 
-// A kernel's blocks read with SSE2 alone, or with the widest vectors the
-// processor has, while it lives: useSse2Only is the kernel's switch for the
-// tests (ReadUtf8BlocksWithSse2Only, CountWordsWithSse2Only,
-// SkipPlainCharactersWithSse2Only).
-template <void (*useSse2Only)(bool)>
-class BlockReadingWith {
+// The kernels' blocks read with SSE2 alone, or with the widest vectors the
+// processor has, while it lives.
+class BlockReading {
  public:
-  explicit BlockReadingWith(bool sse2Only) { useSse2Only(sse2Only); }
-  BlockReadingWith(const BlockReadingWith&) = delete;
-  BlockReadingWith& operator=(const BlockReadingWith&) = delete;
-  ~BlockReadingWith() { useSse2Only(false); }
+  explicit BlockReading(bool sse2Only) { ReadBlocksWithSse2Only(sse2Only); }
+  BlockReading(const BlockReading&) = delete;
+  BlockReading& operator=(const BlockReading&) = delete;
+  ~BlockReading() { ReadBlocksWithSse2Only(false); }
 };
 
 }  // namespace trinoke

@@ -299,14 +299,12 @@ std::string RandomWords(std::mt19937& random, std::size_t bytes) {
   return text;
 }
 
-using WordBlockReading = BlockReadingWith<CountWordsWithSse2Only>;
-
 // Words counted a block at a time against a walk from the front, from and
 // to any two of its word starts, on days with long words cut in pieces,
 // with each reading of the blocks.
 TEST(ReadingUnitsTest, WordsCountedABlockAtATimeAreThoseAWalkFinds) {
   for (const bool sse2Only : {false, true}) {
-    const WordBlockReading reading(sse2Only);
+    const BlockReading reading(sse2Only);
     SCOPED_TRACE(sse2Only ? "SSE2" : "widest vectors");
     for (const Case& day : Cases()) {
       SCOPED_TRACE(day.name);
@@ -362,7 +360,7 @@ TEST(ReadingUnitsTest, WordsCountedABlockAtATimeKnowTheKindOfEveryCode) {
   lines.Assign(text);
   const std::vector<std::size_t> starts = StartsFromTheFront(text, lines, ReadingUnit::Word);
   for (const bool sse2Only : {false, true}) {
-    const WordBlockReading reading(sse2Only);
+    const BlockReading reading(sse2Only);
     SCOPED_TRACE(sse2Only ? "SSE2" : "widest vectors");
     ASSERT_EQ(CountWords(text, 0, text.size(), true), starts.size());
     // Lines are word starts: each line's count on its own, from the walk's

@@ -46,8 +46,6 @@ void ExpectTheRulesClusters(const std::string& text, std::size_t at, std::size_t
   }
 }
 
-using WindowReading = BlockReadingWith<SkipPlainCharactersWithSse2Only>;
-
 TEST(Utf8PlainCharactersTest, StretchesCountTheClustersTheRulesRead) {
   struct StretchCase {
     const char* name;
@@ -102,7 +100,7 @@ TEST(Utf8PlainCharactersTest, StretchesCountTheClustersTheRulesRead) {
       {"Latin letters of two bytes", "caf\xc3\xa9s", 5},
   };
   for (const bool sse2Only : {false, true}) {
-    const WindowReading reading(sse2Only);
+    const BlockReading reading(sse2Only);
     for (const StretchCase& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (sse2Only ? ", SSE2" : ", widest vectors"));
       EXPECT_EQ(SkipPlainCharacters(c.text, 0, c.text.size()).last, c.last);
@@ -148,7 +146,7 @@ TEST(Utf8PlainCharactersTest, RandomTextsFromEveryPlaceAndToEveryLimit) {
   std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
   std::uniform_int_distribution<int> plainly(0, 9);
   for (int round = 0; round < 40; ++round) {
-    const WindowReading reading(round % 2 == 1);
+    const BlockReading reading(round % 2 == 1);
     std::string text;
     while (text.size() < 600) {
       // Mostly plain text, so that stretches run over several windows.
@@ -179,7 +177,7 @@ TEST(Utf8PlainCharactersTest, RandomTextsFromEveryPlaceAndToEveryLimit) {
 TEST(Utf8PlainCharactersTest, EveryCodePointOfJapanesePunctuationAndKanaAsTheRulesReadIt) {
   const std::string kana = "\xe3\x81\x8b";  // か
   for (const bool sse2Only : {false, true}) {
-    const WindowReading reading(sse2Only);
+    const BlockReading reading(sse2Only);
     for (char32_t code = 0x3000; code < 0x4000; ++code) {
       std::string text(code % 67, 'a');
       for (int i = 0; i < 3; ++i) text += kana;

@@ -119,8 +119,6 @@ std::size_t PlainFirstInvalid(std::string_view text) {
   return text.size();
 }
 
-using BlockReading = BlockReadingWith<ReadUtf8BlocksWithSse2Only>;
-
 // Long texts are checked sixty-four bytes at a time, with what a block's
 // last leads ask of the next carried over: each kind of sequence, valid or
 // not, is put at every place of the first blocks' edges, inside runs of

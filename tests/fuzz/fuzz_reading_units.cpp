@@ -21,6 +21,7 @@
 
 #include "core/character_count.h"
 #include "core/line_index.h"
+#include "core/processor_features.h"
 #include "core/reading_units.h"
 #include "core/text_navigation.h"
 #include "core/text_wrap.h"
@@ -140,8 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1 || size > 12000) return 0;
   const bool utf8 = (data[0] & 1) != 0;
   const bool sse2Only = (data[0] & 2) != 0;
-  trinoke::CountWordsWithSse2Only(sse2Only);
-  trinoke::SkipPlainCharactersWithSse2Only(sse2Only);
+  trinoke::ReadBlocksWithSse2Only(sse2Only);
   const std::string text = utf8 ? Utf8TextOf(data + 1, size - 1) : ShiftJisTextOf(data + 1, size - 1);
   trinoke::LineIndex lines;
   lines.Assign(text);
