@@ -46,6 +46,12 @@ const char* FindVector(const char* begin, const char* end, char oneByte, char ot
   }
   for (; end - at >= 16; at += 16)
     if (const unsigned found = Matches16(at, one, other)) return at + std::countr_zero(found);
+  // The last few bytes of a scan of 16 or more are read in the 16 that end
+  // it: those before `at` are known to match neither.
+  if (at != end && end - begin >= 16) {
+    const unsigned found = Matches16(end - 16, one, other);
+    return found != 0 ? end - 16 + std::countr_zero(found) : nullptr;
+  }
   return FindPlain(at, end, oneByte, otherByte);
 }
 #endif

@@ -46,6 +46,33 @@ int CharacterWidths::Load(unsigned code) {
   return block.widths[code & 0xFF];
 }
 
+void CharacterWidths::MeasureEveryDoubleByte() {
+  const int* const singles = SingleByteWidths();
+  const std::scoped_lock lock(measuring_);
+  if (widestShiftJisByte_.load(std::memory_order_relaxed) >= 0) return;
+  int widestSingle = *std::max_element(singles, singles + 256);
+  int widestDouble = 0;
+  std::array<int, 256> measured{};
+  for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+    if (!IsShiftJisLeadByte(static_cast<unsigned char>(lead))) continue;
+    Block& block = BlockOf(blocks_[lead]);
+    const std::uint32_t runs = block.measuredRuns.load(std::memory_order_relaxed);
+    if (runs != 0xFFFF) {
+      measure_(lead << 8, measured);
+      // Other threads may be reading the runs already measured: only the
+      // others are written.
+      for (unsigned run = 0; run < 256 / kDoubleByteRun; ++run) {
+        if ((runs & (1u << run)) != 0) continue;
+        for (unsigned trail = run * kDoubleByteRun; trail < (run + 1) * kDoubleByteRun; ++trail)
+          block.widths[trail] = std::max(0, measured[trail]);
+      }
+      block.measuredRuns.store(0xFFFF, std::memory_order_release);
+    }
+    widestDouble = std::max(widestDouble, *std::max_element(block.widths.begin(), block.widths.end()));
+  }
+  widestShiftJisByte_.store(std::max(widestSingle, (widestDouble + 1) / 2), std::memory_order_release);
+}
+
 int CharacterWidths::ClusterWidth(std::string_view cluster) {
   if (cluster.size() == 1) return Width(static_cast<unsigned char>(cluster[0]));
   const Utf8CodePoint point = CodePointAt(cluster, 0, cluster.size());

@@ -85,6 +85,16 @@ class CharacterWidths {
   // The width of the character when it starts at x (from the row's start).
   int Advance(unsigned code, int x) { return code == '\t' ? tabWidth_ - x % tabWidth_ : Width(code); }
 
+  // Measures every double-byte code at once, a call of the measure function
+  // for each lead byte, and keeps the most pixels any byte of Shift-JIS text
+  // but a tab can take: a single byte's width or half a double-byte
+  // character's, rounded up. Worth its cost only before a whole large day
+  // is laid out.
+  void MeasureEveryDoubleByte();
+  // That most, or -1 before MeasureEveryDoubleByte: a line of n bytes
+  // without a tab is at most n times it wide.
+  int WidestShiftJisByte() const { return widestShiftJisByte_.load(std::memory_order_acquire); }
+
   // The width of a grapheme cluster of UTF-8 text: a character of the
   // Basic Multilingual Plane alone is asked sixteen code points at a time
   // and kept as the double-byte codes are, any other cluster as a whole.
@@ -133,6 +143,7 @@ class CharacterWidths {
   BlockTable blocks_{};
   BlockTable codePointBlocks_{};  // U+0100 to U+FFFF
   std::unordered_map<std::string, int> clusterWidths_;
+  std::atomic<int> widestShiftJisByte_{-1};
   std::u16string units_;
 };
 

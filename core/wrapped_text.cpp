@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "core/byte_find.h"
 #include "core/long_line_rows.h"
 #include "core/plain_code_point_table.h"
 #include "core/side_by_side.h"
@@ -33,11 +34,18 @@ constexpr std::size_t kRowsWalked = 4096;
 // Whether all of a Shift-JIS line fits in one row of the box: then no
 // break is looked for, and a whole day of short lines is counted at the
 // cost of adding up its characters' widths. A day's first row count is
-// mostly this loop, so it tells a character's length with one test and
-// asks a width of the font's table only for a double-byte character.
+// mostly this, so where every double-byte code has been measured a line
+// short enough for its widest bytes fits with no look at its characters
+// but for a tab; otherwise the loop tells a character's length with one
+// test and asks a width of the font's table only for a double-byte
+// character.
 bool FitsOneRow(std::string_view text, std::size_t start, std::size_t end, int maxWidth, CharacterWidths& widths) {
   const auto* next = reinterpret_cast<const unsigned char*>(text.data()) + start;
   const auto* const last = reinterpret_cast<const unsigned char*>(text.data()) + end;
+  if (const int widest = widths.WidestShiftJisByte();
+      widest >= 0 && (end - start) * static_cast<std::size_t>(widest) <= static_cast<std::size_t>(maxWidth) &&
+      FindByte(text.data() + start, text.data() + end, '\t') == nullptr)
+    return true;
   const int* const singles = widths.SingleByteWidths();
   int x = 0;
   while (next < last) {
@@ -458,6 +466,9 @@ void WrappedText::CountLinesSideBySide(std::size_t first, std::size_t last) {
     treeBounds.front() = 0;
     treeBounds.back() = counts_.size();
     std::vector<std::vector<std::size_t>> longOnes(parts);
+    // Sixty calls of the font for every double-byte code at once save a
+    // day of short lines a look at each of its characters.
+    if (encoding_ == TextEncoding::kShiftJis) widths_->MeasureEveryDoubleByte();
     try {
       RunSideBySide(parts, [this, &bounds, &treeBounds, &isLong, &longOnes](std::size_t part) {
         for (std::size_t line = bounds[part]; line < bounds[part + 1]; ++line) {

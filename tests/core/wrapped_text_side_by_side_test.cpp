@@ -229,6 +229,57 @@ TEST(WrappedTextLongLineTest, APlaceAtTheEndOfALongLineFindsItsRow) {
   EXPECT_EQ(wrapped.RowCount(0), starts.size());
 }
 
+// A font with one wide double-byte code, E040, that the day's layout never
+// asked before its count, a wide letter and a wide tab stop.
+void MeasureWideCodes(unsigned firstCode, std::span<int> widths) {
+  for (unsigned i = 0; i < widths.size(); ++i) {
+    const unsigned code = firstCode + i;
+    widths[i] = code == 0xE040 ? 31 : code == 'W' ? 9 : code < 256 ? 5 : 12;
+  }
+}
+
+// A short Shift-JIS line fits its row by its widest bytes, once the count has
+// every double-byte code measured, only where its characters' widths do: the
+// widest double-byte code counts half (rounded up) a byte, and a tab is never
+// taken as a byte's width.
+TEST(WrappedTextShortLinesTest, FitARowByTheirWidestBytesOnlyWhereTheirCharactersDo) {
+  if (SideBySideThreads() < 2) GTEST_SKIP() << "one processor here: the lines are counted on one thread";
+  constexpr int kBox = 61;
+  struct Line {
+    const char* text;
+    std::size_t rows;
+  };
+  const std::vector<Line> lines = {
+      {"\xE0\x40\xE0\x40", 2},  // 62 pixels: 4 bytes at 16, not at 15
+      {"\ta", 2},               // the tab alone reaches 100
+      {"aaaa", 1},
+      {"\x88\x9F\x88\x9F", 1},
+      {"WWWWWWW", 2},
+      {"a\xE0", 1},  // a lead byte alone at the line's end
+  };
+  std::string text;
+  std::size_t rows = 0;
+  while (text.size() < kDayBytes)
+    for (const Line& line : lines) {
+      text += line.text;
+      text += "\r\n";
+      rows += line.rows;
+    }
+  text += "end";
+  ++rows;
+  CharacterWidths widths(MeasureWideCodes, 100);
+  WrappedText wrapped;
+  wrapped.SetText(text);
+  wrapped.SetLayout(&widths, kBox, kAverageByteWidth);
+  EXPECT_EQ(wrapped.ExactRows(), rows);
+  std::size_t before = 0;
+  for (std::size_t line = 0; line < lines.size(); ++line) {
+    SCOPED_TRACE(lines[line].text);
+    EXPECT_EQ(wrapped.ExactIndex({line, 0}), before);
+    before += lines[line].rows;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Encodings, WrappedTextSideBySideTest,
                          testing::Values(TextEncoding::kShiftJis, TextEncoding::kUtf8),
                          [](const testing::TestParamInfo<TextEncoding>& each) {
