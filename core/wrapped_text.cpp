@@ -27,6 +27,14 @@ constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
 // threads side by side; a thread costs about 2 ms to start under Wine.
 constexpr std::size_t kBytesForOneThread = std::size_t{4} << 20;
 
+// Lines of more bytes than this, counted at once in Shift-JIS, first have
+// the font measure every double-byte code, so that their short lines fit a
+// row by their widest bytes: under Wine that costs the font about 50 ms
+// once (1.4 ms a lead byte of kanji), which a day of a few thousand kanji
+// pays the most of anyway as it is laid out, and which saves about 0.3 ms a
+// megabyte of short lines.
+constexpr std::size_t kBytesForEveryWidth = std::size_t{128} << 20;
+
 // A move of more display lines than this counts the lines it is likely to
 // pass all at once before it walks them.
 constexpr std::size_t kRowsWalked = 4096;
@@ -466,9 +474,7 @@ void WrappedText::CountLinesSideBySide(std::size_t first, std::size_t last) {
     treeBounds.front() = 0;
     treeBounds.back() = counts_.size();
     std::vector<std::vector<std::size_t>> longOnes(parts);
-    // Sixty calls of the font for every double-byte code at once save a
-    // day of short lines a look at each of its characters.
-    if (encoding_ == TextEncoding::kShiftJis) widths_->MeasureEveryDoubleByte();
+    if (encoding_ == TextEncoding::kShiftJis && bytes >= kBytesForEveryWidth) widths_->MeasureEveryDoubleByte();
     try {
       RunSideBySide(parts, [this, &bounds, &treeBounds, &isLong, &longOnes](std::size_t part) {
         for (std::size_t line = bounds[part]; line < bounds[part + 1]; ++line) {

@@ -243,7 +243,6 @@ void MeasureWideCodes(unsigned firstCode, std::span<int> widths) {
 // widest double-byte code counts half (rounded up) a byte, and a tab is never
 // taken as a byte's width.
 TEST(WrappedTextShortLinesTest, FitARowByTheirWidestBytesOnlyWhereTheirCharactersDo) {
-  if (SideBySideThreads() < 2) GTEST_SKIP() << "one processor here: the lines are counted on one thread";
   constexpr int kBox = 61;
   struct Line {
     const char* text;
@@ -268,6 +267,8 @@ TEST(WrappedTextShortLinesTest, FitARowByTheirWidestBytesOnlyWhereTheirCharacter
   text += "end";
   ++rows;
   CharacterWidths widths(MeasureWideCodes, 100);
+  // What a day of the largest sizes has done before its count.
+  widths.MeasureEveryDoubleByte();
   WrappedText wrapped;
   wrapped.SetText(text);
   wrapped.SetLayout(&widths, kBox, kAverageByteWidth);
