@@ -44,28 +44,35 @@ std::optional<std::size_t> AsciiWordsRowEnd(std::string_view text, std::size_t f
   int x = 0;
   std::size_t lastSpace = lineEnd;  // none yet
 #if TRINOKE_SSE2
+  const int uniform = widths.AsciiWordsWidth();
   // Sixteen bytes at a time while they are all such bytes and fit.
   while (lineEnd - i >= 16) {
     const __m128i chunk = byte_vectors::Load(reinterpret_cast<const char*>(bytes + i));
     const __m128i spaces = byte_vectors::Eq(chunk, ' ');
     if (_mm_movemask_epi8(byte_vectors::Or(byte_vectors::AsciiAlphanumeric(chunk), spaces)) != 0xFFFF) break;
-    // Four sums side by side: each width is a load of its own.
-    const unsigned char* const at = bytes + i;
-    std::int64_t even = 0;
-    std::int64_t odd = 0;
-    std::int64_t evenHigh = 0;
-    std::int64_t oddHigh = 0;
-    for (std::size_t k = 0; k < 8; k += 2) {
-      even += singles[at[k]];
-      odd += singles[at[k + 1]];
-      evenHigh += singles[at[k + 8]];
-      oddHigh += singles[at[k + 9]];
+    // In a font of fixed pitch the sixteen take sixteen times one width;
+    // otherwise four sums side by side, each width a load of its own.
+    std::int64_t half = 8 * std::int64_t{uniform};
+    std::int64_t width = 2 * half;
+    if (uniform < 0) {
+      const unsigned char* const at = bytes + i;
+      std::int64_t even = 0;
+      std::int64_t odd = 0;
+      std::int64_t evenHigh = 0;
+      std::int64_t oddHigh = 0;
+      for (std::size_t k = 0; k < 8; k += 2) {
+        even += singles[at[k]];
+        odd += singles[at[k + 1]];
+        evenHigh += singles[at[k + 8]];
+        oddHigh += singles[at[k + 9]];
+      }
+      half = even + odd;
+      width = half + evenHigh + oddHigh;
     }
-    const std::int64_t width = even + odd + evenHigh + oddHigh;
     const auto spaceBits = static_cast<unsigned>(_mm_movemask_epi8(spaces));
     if (width > maxWidth - x) {
       // The edge is in these sixteen: their first eight may still fit.
-      if (const std::int64_t half = even + odd; half <= maxWidth - x) {
+      if (half <= maxWidth - x) {
         if ((spaceBits & 0xFF) != 0) lastSpace = i + static_cast<std::size_t>(std::bit_width(spaceBits & 0xFF)) - 1;
         x += static_cast<int>(half);
         i += 8;

@@ -11,6 +11,9 @@ namespace {
 // surely starts before it gives the share up to the join.
 constexpr std::size_t kLookForStart = std::size_t{64} << 10;
 
+// The rows a share lays out before it takes room for all of its rows.
+constexpr std::size_t kRowsForRoom = 256;
+
 // A place at or after `at` (and before `limit`) where a character surely
 // starts, or limit. In Shift-JIS a byte below 0x40 is never a lead byte,
 // and whether it stands alone or ends a pair, a character starts after it;
@@ -79,7 +82,15 @@ std::vector<std::size_t> LongLineRowStarts(std::string_view text, std::size_t fr
     while (at < shareEnd) {
       rows.starts.push_back(at);
       at = DisplayLineEnd(text, at, lineEnd, maxWidth, widths, encoding);
+      if (rows.starts.size() == kRowsForRoom) {
+        // Room for the rows of the rest at the bytes these took a row, and
+        // an eighth more, taken once rather than doubled as they come.
+        const std::size_t perRow = std::max<std::size_t>(1, (at - rows.starts.front()) / kRowsForRoom);
+        rows.starts.reserve(kRowsForRoom + (shareEnd - at) / perRow * 9 / 8);
+      }
     }
+    // Rows much longer later on (blanks that hang) leave room unused.
+    if (rows.starts.capacity() / 4 > rows.starts.size()) rows.starts.shrink_to_fit();
     rows.next = at;
   });
 

@@ -39,6 +39,12 @@ int CharacterWidths::Load(unsigned code) {
   if (index == 0) {
     for (unsigned byte = 0; byte < 0x20; ++byte) block.widths[byte] = block.widths[' '];
     block.widths[0x7F] = block.widths[' '];
+    const auto sameAsBlank = [&block](unsigned low, unsigned high) {
+      return std::all_of(block.widths.begin() + low, block.widths.begin() + high + 1,
+                         [&block](int width) { return width == block.widths[' ']; });
+    };
+    const bool uniform = sameAsBlank('0', '9') && sameAsBlank('A', 'Z') && sameAsBlank('a', 'z');
+    asciiWordsWidth_.store(uniform ? block.widths[' '] : -1, std::memory_order_relaxed);
     block.measuredRuns.store(~std::uint32_t{0}, std::memory_order_release);
   } else {
     block.measuredRuns.fetch_or(1u << (first / kDoubleByteRun), std::memory_order_release);

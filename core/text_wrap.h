@@ -82,6 +82,12 @@ class CharacterWidths {
     Width(0);
     return blocks_[0].load(std::memory_order_acquire)->widths.data();
   }
+  // The one width that every ASCII letter and digit and the blank take, as
+  // in a font of fixed pitch, or -1 where they differ.
+  int AsciiWordsWidth() {
+    SingleByteWidths();
+    return asciiWordsWidth_.load(std::memory_order_relaxed);
+  }
   // The width of the character when it starts at x (from the row's start).
   int Advance(unsigned code, int x) { return code == '\t' ? tabWidth_ - x % tabWidth_ : Width(code); }
 
@@ -144,6 +150,7 @@ class CharacterWidths {
   BlockTable codePointBlocks_{};  // U+0100 to U+FFFF
   std::unordered_map<std::string, int> clusterWidths_;
   std::atomic<int> widestShiftJisByte_{-1};
+  std::atomic<int> asciiWordsWidth_{-1};
   std::u16string units_;
 };
 

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "core/unicode_wrap.h"
 
@@ -19,6 +20,15 @@ void MeasureMixedFont(unsigned firstCode, std::span<int> widths) {
     const unsigned code = firstCode + i;
     widths[i] = code < 256 ? 2 + static_cast<int>(code % 5) : 12;
   }
+}
+
+// A font of fixed pitch, whose rows of ASCII words add no widths up, and
+// one where a single digit is wider than the rest, whose rows must.
+void MeasureFixedPitch(unsigned firstCode, std::span<int> widths) {
+  for (unsigned i = 0; i < widths.size(); ++i) widths[i] = firstCode + i < 256 ? 6 : 12;
+}
+void MeasureWideSeven(unsigned firstCode, std::span<int> widths) {
+  for (unsigned i = 0; i < widths.size(); ++i) widths[i] = firstCode + i == '7' ? 9 : firstCode + i < 256 ? 6 : 12;
 }
 
 // Any ASCII byte but a letter, a digit, a space and a line break: the
@@ -67,24 +77,31 @@ void MeasureMixedUnits(std::u16string_view units, std::span<int> extents) {
 }
 
 TEST(AsciiRowsTest, RowsEndWhereTheRulesEndThem) {
-  for (const TextEncoding encoding : {TextEncoding::kShiftJis, TextEncoding::kUtf8}) {
-    std::mt19937 random(17);
-    CharacterWidths widths(MeasureMixedFont, 16, MeasureMixedUnits);
-    for (int round = 0; round < 3000; ++round) {
-      const std::string line = RandomLine(random, encoding);
-      for (const int box : {1, 5, 13, 40, 97, 260}) {
-        for (std::size_t from = 0; from < line.size();) {
-          const std::size_t expected = encoding == TextEncoding::kUtf8
-                                           ? Utf8DisplayLineEndByTheRules(line, from, line.size(), box, widths)
-                                           : ShiftJisDisplayLineEndByTheRules(line, from, line.size(), box, widths);
-          ASSERT_EQ(DisplayLineEnd(line, from, line.size(), box, widths, encoding), expected)
-              << (encoding == TextEncoding::kUtf8 ? "UTF-8" : "Shift-JIS") << " line \"" << line << "\", box " << box
-              << ", row at " << from;
-          from = expected;
+  struct Font {
+    CharacterWidths::Measure measure;
+    const char* name;
+  };
+  for (const Font& font :
+       {Font{MeasureMixedFont, "mixed"}, Font{MeasureFixedPitch, "fixed pitch"}, Font{MeasureWideSeven, "a wide 7"}})
+    for (const TextEncoding encoding : {TextEncoding::kShiftJis, TextEncoding::kUtf8}) {
+      SCOPED_TRACE(font.name);
+      std::mt19937 random(17);
+      CharacterWidths widths(font.measure, 16, MeasureMixedUnits);
+      for (int round = 0; round < 3000; ++round) {
+        const std::string line = RandomLine(random, encoding);
+        for (const int box : {1, 5, 13, 40, 95, 96, 97, 260}) {
+          for (std::size_t from = 0; from < line.size();) {
+            const std::size_t expected = encoding == TextEncoding::kUtf8
+                                             ? Utf8DisplayLineEndByTheRules(line, from, line.size(), box, widths)
+                                             : ShiftJisDisplayLineEndByTheRules(line, from, line.size(), box, widths);
+            ASSERT_EQ(DisplayLineEnd(line, from, line.size(), box, widths, encoding), expected)
+                << (encoding == TextEncoding::kUtf8 ? "UTF-8" : "Shift-JIS") << " line \"" << line << "\", box " << box
+                << ", row at " << from;
+            from = expected;
+          }
         }
       }
     }
-  }
 }
 
 }  // namespace
