@@ -1,6 +1,7 @@
 #include "core/long_line_rows.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "core/side_by_side.h"
 
@@ -11,8 +12,15 @@ namespace {
 // surely starts before it gives the share up to the join.
 constexpr std::size_t kLookForStart = std::size_t{64} << 10;
 
-// The rows a share lays out before it takes room for all of its rows.
+// The rows a share lays out before it takes room for all of its rows, which
+// is also the room to spare for rows a caller knew before the line's.
 constexpr std::size_t kRowsForRoom = 256;
+
+// The most rows after which a line's rows may repeat to be guessed, and
+// how many rows a thread checks between looks at whether a row before its
+// own failed.
+constexpr std::size_t kMostRepeatingRows = 64;
+constexpr std::size_t kRowsBetweenLooks = 1024;
 
 // A place at or after `at` (and before `limit`) where a character surely
 // starts, or limit. In Shift-JIS a byte below 0x40 is never a lead byte,
@@ -38,32 +46,123 @@ struct ShareRows {
   std::size_t next = 0;
 };
 
-// Whether rows laid out from a place inside the line meet the true rows
-// soon: a probe of the line's start, whose cost (its first 64 KB laid out
-// about twice) is small beside the line. Text whose rows never meet (one
-// letter repeated, the same few words over and over) is laid out on one
-// thread, which is quicker there than shares that the join lays out again.
-bool RowsMeetSoon(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth, CharacterWidths& widths,
-                  TextEncoding encoding) {
-  const std::size_t probeEnd = std::min(lineEnd, from + kLookForStart);
+// The true rows of the line's first 64 KB, and where the row after them
+// starts: what tells whether rows laid out from inside the line meet the
+// true ones soon, and whether its rows repeat.
+struct Probe {
   std::vector<std::size_t> truth;
-  for (std::size_t at = from; at < probeEnd; at = DisplayLineEnd(text, at, lineEnd, maxWidth, widths, encoding))
-    truth.push_back(at);
-  auto known = truth.begin();
-  for (std::size_t at = CharacterStartFrom(text, from + (probeEnd - from) / 4, probeEnd, encoding); at < probeEnd;
+  std::size_t next = 0;
+  bool meetsSoon = false;
+};
+
+// Rows laid out from a quarter into the probe meet the true rows soon in
+// word-wrapped text; text whose rows never meet (one letter repeated, the
+// same few words over and over) is not worth sharing as it comes. The
+// probe costs its 64 KB laid out about twice, which is small beside the
+// line.
+Probe ProbeLineStart(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
+                     CharacterWidths& widths, TextEncoding encoding) {
+  const std::size_t probeEnd = std::min(lineEnd, from + kLookForStart);
+  Probe probe;
+  std::size_t at = from;
+  for (; at < probeEnd; at = DisplayLineEnd(text, at, lineEnd, maxWidth, widths, encoding)) probe.truth.push_back(at);
+  probe.next = at;
+  auto known = probe.truth.begin();
+  for (at = CharacterStartFrom(text, from + (probeEnd - from) / 4, probeEnd, encoding); at < probeEnd;
        at = DisplayLineEnd(text, at, lineEnd, maxWidth, widths, encoding)) {
-    while (known != truth.end() && *known < at) ++known;
-    if (known != truth.end() && *known == at) return true;
+    while (known != probe.truth.end() && *known < at) ++known;
+    if (known != probe.truth.end() && *known == at) {
+      probe.meetsSoon = true;
+      break;
+    }
   }
-  return false;
+  return probe;
 }
 
-}  // namespace
+// The fewest rows after which the lengths of the probe's rows repeat over
+// its later half, two rounds at least, or 0 when they do not.
+std::size_t RepeatingRows(const Probe& probe) {
+  std::vector<std::size_t> lengths;
+  for (std::size_t row = 0; row < probe.truth.size(); ++row)
+    lengths.push_back((row + 1 < probe.truth.size() ? probe.truth[row + 1] : probe.next) - probe.truth[row]);
+  const std::size_t half = lengths.size() / 2;
+  for (std::size_t cycle = 1; cycle <= kMostRepeatingRows && half + 2 * cycle <= lengths.size(); ++cycle) {
+    bool repeats = true;
+    for (std::size_t row = half + cycle; row < lengths.size() && repeats; ++row)
+      repeats = lengths[row] == lengths[row - cycle];
+    if (repeats) return cycle;
+  }
+  return 0;
+}
 
-std::vector<std::size_t> LongLineRowStarts(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
-                                           CharacterWidths& widths, TextEncoding encoding, std::size_t parts) {
+// LongLineRowStarts, which guesses the rows of a line whose rows repeat
+// only when mayGuess.
+std::vector<std::size_t> RowStarts(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
+                                   CharacterWidths& widths, TextEncoding encoding, std::size_t parts, bool mayGuess);
+
+// The rows of a line whose rows repeat: the rest of the line guessed from
+// the probe's last `cycle` rows, and each guessed row laid out side by side
+// to check that it ends where the next is guessed to start (or the last at
+// the line's end). The rows up to the first that does not are true, since
+// each row's end depends only on its start; from there on the line is laid
+// out as it comes, with no more guessing. A guess that fails soon costs
+// little: the threads stop once a row before theirs failed.
+
+std::vector<std::size_t> CheckedRepeatingRows(std::string_view text, std::size_t lineEnd, int maxWidth,
+                                              CharacterWidths& widths, TextEncoding encoding, std::size_t parts,
+                                              Probe probe, std::size_t cycle) {
+  std::vector<std::size_t> starts = std::move(probe.truth);
+  const std::size_t known = starts.size();
+  const std::vector<std::size_t> pattern(starts.end() - static_cast<std::ptrdiff_t>(cycle), starts.end());
+  std::vector<std::size_t> lengths;
+  for (std::size_t row = 0; row < cycle; ++row)
+    lengths.push_back((row + 1 < cycle ? pattern[row + 1] : probe.next) - pattern[row]);
+  const std::size_t round = probe.next - pattern.front();
+  starts.reserve(known + (lineEnd - probe.next) / round * cycle + cycle + kRowsForRoom);
+  for (std::size_t at = probe.next, row = 0; at < lineEnd; at += lengths[row]) {
+    starts.push_back(at);
+    if (++row == cycle) row = 0;
+  }
+  const std::size_t rows = starts.size();
+  const std::size_t guessed = rows - known;
+  std::atomic<std::size_t> firstWrong{rows};
+  RunSideBySide(parts, [&](std::size_t part) {
+    const std::size_t first = known + guessed / parts * part;
+    const std::size_t last = part + 1 == parts ? rows : known + guessed / parts * (part + 1);
+    for (std::size_t row = first; row < last; ++row) {
+      if ((row - first) % kRowsBetweenLooks == 0 && firstWrong.load(std::memory_order_relaxed) < first) return;
+      const std::size_t end = DisplayLineEnd(text, starts[row], lineEnd, maxWidth, widths, encoding);
+      if (end != (row + 1 < rows ? starts[row + 1] : lineEnd)) {
+        std::size_t wrong = firstWrong.load(std::memory_order_relaxed);
+        while (row < wrong && !firstWrong.compare_exchange_weak(wrong, row, std::memory_order_relaxed)) {
+        }
+        return;
+      }
+    }
+  });
+  const std::size_t wrong = firstWrong.load();
+  if (wrong == rows) return starts;
+  // starts[wrong] is true, its end is not the guess's.
+  starts.resize(wrong + 1);
+  const std::size_t next = DisplayLineEnd(text, starts[wrong], lineEnd, maxWidth, widths, encoding);
+  if (next >= lineEnd) return starts;
+  std::vector<std::size_t> rest = RowStarts(text, next, lineEnd, maxWidth, widths, encoding, parts, false);
+  starts.insert(starts.end(), rest.begin(), rest.end());
+  return starts;
+}
+
+std::vector<std::size_t> RowStarts(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
+                                   CharacterWidths& widths, TextEncoding encoding, std::size_t parts, bool mayGuess) {
   parts = std::max<std::size_t>(1, std::min(parts, (lineEnd - from) / 2 + 1));
-  if (parts > 1 && !RowsMeetSoon(text, from, lineEnd, maxWidth, widths, encoding)) parts = 1;
+  if (parts > 1) {
+    Probe probe = ProbeLineStart(text, from, lineEnd, maxWidth, widths, encoding);
+    if (!probe.meetsSoon) {
+      const std::size_t cycle = mayGuess && probe.next < lineEnd ? RepeatingRows(probe) : 0;
+      if (cycle != 0)
+        return CheckedRepeatingRows(text, lineEnd, maxWidth, widths, encoding, parts, std::move(probe), cycle);
+      parts = 1;
+    }
+  }
   std::vector<std::size_t> bounds;
   for (std::size_t part = 0; part <= parts; ++part) bounds.push_back(from + (lineEnd - from) / parts * part);
   bounds.back() = lineEnd;
@@ -118,6 +217,13 @@ std::vector<std::size_t> LongLineRowStarts(std::string_view text, std::size_t fr
     std::vector<std::size_t>().swap(share.starts);
   }
   return starts;
+}
+
+}  // namespace
+
+std::vector<std::size_t> LongLineRowStarts(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
+                                           CharacterWidths& widths, TextEncoding encoding, std::size_t parts) {
+  return RowStarts(text, from, lineEnd, maxWidth, widths, encoding, parts, true);
 }
 
 }  // namespace trinoke

@@ -225,10 +225,12 @@ const WrappedText::LineRows* WrappedText::LayOut(std::size_t line, std::size_t r
   const bool wantsAll = row >= rows.starts.size() - 1 + Estimate(unlaid);
   const bool wantsFar = offset > rows.starts.back() && (offset - rows.starts.back()) * 2 >= unlaid;
   if (!rows.complete && unlaid > kBytesForOneThread && SideBySideThreads() > 1 && (wantsAll || wantsFar)) {
-    const std::vector<std::size_t> rest =
+    std::vector<std::size_t> rest =
         LongLineRowStarts(text_, rows.starts.back(), end, wrapWidth_, *widths_, encoding_, SideBySideThreads());
-    rows.starts.reserve(rows.starts.size() + rest.size() - 1);
-    rows.starts.insert(rows.starts.end(), rest.begin() + 1, rest.end());
+    // The few rows laid out before go in front of the millions of the rest,
+    // which were given room to spare: no copy of them to fresh memory.
+    rest.insert(rest.begin(), rows.starts.begin(), rows.starts.end() - 1);
+    rows.starts = std::move(rest);
     rows.complete = true;
   }
   while (!rows.complete && (rows.starts.size() <= row || rows.starts.back() <= offset)) {

@@ -122,6 +122,55 @@ TEST(LongLineRowStartsTest, SharesWhoseRowsNeverMeetAreLaidOutAgain) {
   }
 }
 
+// Lines longer than the probe of their start whose rows repeat, so the rest
+// of their rows is guessed and checked side by side: where the repetition
+// holds to the end, and where it breaks off (early, late, in the last row)
+// and the rest is laid out as it comes.
+TEST(LongLineRowStartsTest, RowsThatRepeatAreGuessedOnlyAsFarAsTheyHold) {
+  const auto times = [](std::string_view piece, std::size_t bytes) {
+    std::string text;
+    while (text.size() < bytes) text += piece;
+    return text;
+  };
+  struct Line {
+    const char* name;
+    std::string text;
+  };
+  const std::vector<Line> lines = {
+      {"one letter", times("a", 300'000)},
+      {"the same words", times("walk in the park ", 300'000)},
+      {"words of three lengths", times("a bb ccc ", 250'000)},
+      {"one letter, then words", times("a", 100'000) + times("walk in the park ", 100'000)},
+      {"one letter, then another", times("a", 200'000) + times("b", 99'000)},
+      {"one letter, a blank near the end", times("a", 299'950) + " " + times("a", 40)},
+      {"words, then hanging blanks", times("walk in the park ", 150'000) + std::string(100'000, ' ') + "end"},
+      {"kanji", times("\x93\xfa\x8bL", 200'000)},
+      // Rows of 22 letters; the last of them too wide for the last row
+      // guessed, which must end at the line's end.
+      {"one letter, wide letters in the last row", times("a", 300'007) + "WWWWWWW"},
+      // A blank ten letters into a row ends it after the blank, and the
+      // rows shift by eleven letters; one more eleven letters on shifts them
+      // back, so that the guess holds again after the row it failed; and a
+      // blank once more in a later share.
+      {"one letter, blanks that shift its rows and back",
+       [] {
+         std::string text(300'000, 'a');
+         for (const std::size_t blank : {22 * 3200 + 10, 22 * 3200 + 21, 22 * 13'000 + 10}) text[blank] = ' ';
+         return text;
+       }()},
+  };
+  for (const Line& line : lines) {
+    CharacterWidths plain(MeasureLetterFont, 24, MeasureMarkedUnits);
+    const std::vector<std::size_t> expected = OneAfterAnother(line.text, TextEncoding::kShiftJis, plain);
+    for (std::size_t parts = 2; parts <= 5; ++parts) {
+      SCOPED_TRACE(std::string(line.name) + ", " + std::to_string(parts) + " parts");
+      CharacterWidths widths(MeasureLetterFont, 24, MeasureMarkedUnits);
+      EXPECT_EQ(LongLineRowStarts(line.text, 0, line.text.size(), kRowWidth, widths, TextEncoding::kShiftJis, parts),
+                expected);
+    }
+  }
+}
+
 TEST(LongLineRowStartsTest, TheRestOfALineFromARowStart) {
   const std::string text = Repeat(kShapes[0], 5000) + "\r\n" + Repeat(kShapes[0], 100);
   const std::size_t lineEnd = text.find('\r');
