@@ -20,8 +20,11 @@ namespace trinoke {
 // laid out afresh from the end of the share before until they meet one of
 // the share's own; word-wrapped text meets within a row or two. Text that
 // never meets (one letter repeated: every row the same length, at a
-// different phase) is laid out once more on the calling thread, which
-// costs what laying it out alone would.
+// different phase) but whose first rows repeat has the rest of its rows
+// guessed from them, each guessed row checked side by side; up to the first
+// that ends elsewhere they are true, and the rest is laid out as it comes.
+// Text that neither meets nor repeats is laid out on the calling thread,
+// which costs what laying it out alone would.
 std::vector<std::size_t> LongLineRowStarts(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
                                            CharacterWidths& widths, TextEncoding encoding, std::size_t parts);
 
