@@ -17,10 +17,9 @@ constexpr std::size_t kLookForStart = std::size_t{64} << 10;
 constexpr std::size_t kRowsForRoom = 256;
 
 // The most rows after which a line's rows may repeat to be guessed, and
-// how many rows a thread checks between looks at whether a row before its
-// own failed.
+// how many guessed rows a thread takes to check at a time.
 constexpr std::size_t kMostRepeatingRows = 64;
-constexpr std::size_t kRowsBetweenLooks = 1024;
+constexpr std::size_t kRowsARun = 1024;
 
 // A place at or after `at` (and before `limit`) where a character surely
 // starts, or limit. In Shift-JIS a byte below 0x40 is never a lead byte,
@@ -106,7 +105,7 @@ std::vector<std::size_t> RowStarts(std::string_view text, std::size_t from, std:
 // the line's end). The rows up to the first that does not are true, since
 // each row's end depends only on its start; from there on the line is laid
 // out as it comes, with no more guessing. A guess that fails soon costs
-// little: the threads stop once a row before theirs failed.
+// little: the threads stop once a row before the ones they take failed.
 
 std::vector<std::size_t> CheckedRepeatingRows(std::string_view text, std::size_t lineEnd, int maxWidth,
                                               CharacterWidths& widths, TextEncoding encoding, std::size_t parts,
@@ -124,19 +123,23 @@ std::vector<std::size_t> CheckedRepeatingRows(std::string_view text, std::size_t
     if (++row == cycle) row = 0;
   }
   const std::size_t rows = starts.size();
-  const std::size_t guessed = rows - known;
+  // The threads take the guessed rows a run at a time, in order, so that
+  // one that starts late (a thread costs about 2 ms to start under Wine)
+  // takes fewer of them.
+  std::atomic<std::size_t> nextRun{0};
   std::atomic<std::size_t> firstWrong{rows};
-  RunSideBySide(parts, [&](std::size_t part) {
-    const std::size_t first = known + guessed / parts * part;
-    const std::size_t last = part + 1 == parts ? rows : known + guessed / parts * (part + 1);
-    for (std::size_t row = first; row < last; ++row) {
-      if ((row - first) % kRowsBetweenLooks == 0 && firstWrong.load(std::memory_order_relaxed) < first) return;
-      const std::size_t end = DisplayLineEnd(text, starts[row], lineEnd, maxWidth, widths, encoding);
-      if (end != (row + 1 < rows ? starts[row + 1] : lineEnd)) {
-        std::size_t wrong = firstWrong.load(std::memory_order_relaxed);
-        while (row < wrong && !firstWrong.compare_exchange_weak(wrong, row, std::memory_order_relaxed)) {
+  RunSideBySide(parts, [&](std::size_t) {
+    for (;;) {
+      const std::size_t first = known + nextRun.fetch_add(1, std::memory_order_relaxed) * kRowsARun;
+      if (first >= rows || firstWrong.load(std::memory_order_relaxed) < first) return;
+      for (std::size_t row = first; row < std::min(rows, first + kRowsARun); ++row) {
+        const std::size_t end = DisplayLineEnd(text, starts[row], lineEnd, maxWidth, widths, encoding);
+        if (end != (row + 1 < rows ? starts[row + 1] : lineEnd)) {
+          std::size_t wrong = firstWrong.load(std::memory_order_relaxed);
+          while (row < wrong && !firstWrong.compare_exchange_weak(wrong, row, std::memory_order_relaxed)) {
+          }
+          return;
         }
-        return;
       }
     }
   });
