@@ -106,7 +106,6 @@ std::vector<std::size_t> RowStarts(std::string_view text, std::size_t from, std:
 // each row's end depends only on its start; from there on the line is laid
 // out as it comes, with no more guessing. A guess that fails soon costs
 // little: the threads stop once a row before the ones they take failed.
-
 std::vector<std::size_t> CheckedRepeatingRows(std::string_view text, std::size_t lineEnd, int maxWidth,
                                               CharacterWidths& widths, TextEncoding encoding, std::size_t parts,
                                               Probe probe, std::size_t cycle) {
@@ -124,7 +123,7 @@ std::vector<std::size_t> CheckedRepeatingRows(std::string_view text, std::size_t
   }
   const std::size_t rows = starts.size();
   // The threads take the guessed rows a run at a time, in order, so that
-  // one that starts late (a thread costs about 2 ms to start under Wine)
+  // one that starts late (under Wine a millisecond or two after the call)
   // takes fewer of them.
   std::atomic<std::size_t> nextRun{0};
   std::atomic<std::size_t> firstWrong{rows};
@@ -184,7 +183,7 @@ std::vector<std::size_t> RowStarts(std::string_view text, std::size_t from, std:
     while (at < shareEnd) {
       rows.starts.push_back(at);
       at = DisplayLineEnd(text, at, lineEnd, maxWidth, widths, encoding);
-      if (rows.starts.size() == kRowsForRoom) {
+      if (rows.starts.size() == kRowsForRoom && at < shareEnd) {
         // Room for the rows of the rest at the bytes these took a row, and
         // an eighth more, taken once rather than doubled as they come.
         const std::size_t perRow = std::max<std::size_t>(1, (at - rows.starts.front()) / kRowsForRoom);

@@ -171,6 +171,19 @@ TEST(LongLineRowStartsTest, RowsThatRepeatAreGuessedOnlyAsFarAsTheyHold) {
   }
 }
 
+// A share whose rows, when it takes room for them, already reach past its
+// end: the room is for none more.
+TEST(LongLineRowStartsTest, AShareOfJustTheRowsItTakesRoomAt) {
+  CharacterWidths widths(MeasureLetterFont, 24, MeasureMarkedUnits);
+  const std::string words = Repeat(kShapes[0], 20'000);
+  const std::vector<std::size_t> rows = OneAfterAnother(words, TextEncoding::kShiftJis, widths);
+  ASSERT_GT(rows.size(), 300u);
+  // Two shares, the first ending a byte before the start of row 256.
+  const std::string text = words.substr(0, 2 * (rows[256] - 1));
+  const std::vector<std::size_t> expected = OneAfterAnother(text, TextEncoding::kShiftJis, widths);
+  EXPECT_EQ(LongLineRowStarts(text, 0, text.size(), kRowWidth, widths, TextEncoding::kShiftJis, 2), expected);
+}
+
 TEST(LongLineRowStartsTest, TheRestOfALineFromARowStart) {
   const std::string text = Repeat(kShapes[0], 5000) + "\r\n" + Repeat(kShapes[0], 100);
   const std::size_t lineEnd = text.find('\r');
