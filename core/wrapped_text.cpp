@@ -51,7 +51,8 @@ bool FitsOneRow(std::string_view text, std::size_t start, std::size_t end, int m
   const auto* next = reinterpret_cast<const unsigned char*>(text.data()) + start;
   const auto* const last = reinterpret_cast<const unsigned char*>(text.data()) + end;
   if (const int widest = widths.WidestShiftJisByte();
-      widest >= 0 && (end - start) * static_cast<std::size_t>(widest) <= static_cast<std::size_t>(maxWidth) &&
+      widest >= 0 && maxWidth >= 0 &&
+      std::uint64_t{end - start} * static_cast<std::uint64_t>(widest) <= static_cast<std::uint64_t>(maxWidth) &&
       FindByte(text.data() + start, text.data() + end, '\t') == nullptr)
     return true;
   const int* const singles = widths.SingleByteWidths();
