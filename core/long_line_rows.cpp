@@ -12,8 +12,7 @@ namespace {
 // surely starts before it gives the share up to the join.
 constexpr std::size_t kLookForStart = std::size_t{64} << 10;
 
-// The rows a share lays out before it takes room for all of its rows, which
-// is also the room to spare for rows a caller knew before the line's.
+// The rows a share lays out before it takes room for all of its rows.
 constexpr std::size_t kRowsForRoom = 256;
 
 // The most rows after which a line's rows may repeat to be guessed, and
@@ -94,10 +93,10 @@ std::size_t RepeatingRows(const Probe& probe) {
   return 0;
 }
 
-// LongLineRowStarts, which guesses the rows of a line whose rows repeat
-// only when mayGuess.
-std::vector<std::size_t> RowStarts(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
-                                   CharacterWidths& widths, TextEncoding encoding, std::size_t parts, bool mayGuess);
+// AppendLongLineRowStarts, which guesses the rows of a line whose rows
+// repeat only when mayGuess.
+void AppendRowStarts(std::string_view text, std::size_t lineEnd, int maxWidth, CharacterWidths& widths,
+                     TextEncoding encoding, std::size_t parts, bool mayGuess, std::vector<std::size_t>& starts);
 
 // The rows of a line whose rows repeat: the rest of the line guessed from
 // the probe's last `cycle` rows, and each guessed row laid out side by side
@@ -106,17 +105,17 @@ std::vector<std::size_t> RowStarts(std::string_view text, std::size_t from, std:
 // each row's end depends only on its start; from there on the line is laid
 // out as it comes, with no more guessing. A guess that fails soon costs
 // little: the threads stop once a row before the ones they take failed.
-std::vector<std::size_t> CheckedRepeatingRows(std::string_view text, std::size_t lineEnd, int maxWidth,
-                                              CharacterWidths& widths, TextEncoding encoding, std::size_t parts,
-                                              Probe probe, std::size_t cycle) {
-  std::vector<std::size_t> starts = std::move(probe.truth);
-  const std::size_t known = starts.size();
-  const std::vector<std::size_t> pattern(starts.end() - static_cast<std::ptrdiff_t>(cycle), starts.end());
+void AppendCheckedRepeatingRows(std::string_view text, std::size_t lineEnd, int maxWidth, CharacterWidths& widths,
+                                TextEncoding encoding, std::size_t parts, const Probe& probe, std::size_t cycle,
+                                std::vector<std::size_t>& starts) {
+  const std::vector<std::size_t>& truth = probe.truth;
   std::vector<std::size_t> lengths;
-  for (std::size_t row = 0; row < cycle; ++row)
-    lengths.push_back((row + 1 < cycle ? pattern[row + 1] : probe.next) - pattern[row]);
-  const std::size_t round = probe.next - pattern.front();
-  starts.reserve(known + (lineEnd - probe.next) / round * cycle + cycle + kRowsForRoom);
+  for (std::size_t row = truth.size() - cycle; row < truth.size(); ++row)
+    lengths.push_back((row + 1 < truth.size() ? truth[row + 1] : probe.next) - truth[row]);
+  const std::size_t round = probe.next - truth[truth.size() - cycle];
+  starts.reserve(starts.size() + truth.size() + (lineEnd - probe.next) / round * cycle + cycle);
+  starts.insert(starts.end(), truth.begin() + 1, truth.end());  // the first is the known rows' last
+  const std::size_t known = starts.size();
   for (std::size_t at = probe.next, row = 0; at < lineEnd; at += lengths[row]) {
     starts.push_back(at);
     if (++row == cycle) row = 0;
@@ -143,61 +142,62 @@ std::vector<std::size_t> CheckedRepeatingRows(std::string_view text, std::size_t
     }
   });
   const std::size_t wrong = firstWrong.load();
-  if (wrong == rows) return starts;
+  if (wrong == rows) return;
   // starts[wrong] is true, its end is not the guess's.
   starts.resize(wrong + 1);
   const std::size_t next = DisplayLineEnd(text, starts[wrong], lineEnd, maxWidth, widths, encoding);
-  if (next >= lineEnd) return starts;
-  std::vector<std::size_t> rest = RowStarts(text, next, lineEnd, maxWidth, widths, encoding, parts, false);
-  starts.insert(starts.end(), rest.begin(), rest.end());
-  return starts;
+  if (next >= lineEnd) return;
+  starts.push_back(next);
+  AppendRowStarts(text, lineEnd, maxWidth, widths, encoding, parts, false, starts);
 }
 
-std::vector<std::size_t> RowStarts(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
-                                   CharacterWidths& widths, TextEncoding encoding, std::size_t parts, bool mayGuess) {
+void AppendRowStarts(std::string_view text, std::size_t lineEnd, int maxWidth, CharacterWidths& widths,
+                     TextEncoding encoding, std::size_t parts, bool mayGuess, std::vector<std::size_t>& starts) {
+  const std::size_t from = starts.back();
   parts = std::max<std::size_t>(1, std::min(parts, (lineEnd - from) / 2 + 1));
   if (parts > 1) {
-    Probe probe = ProbeLineStart(text, from, lineEnd, maxWidth, widths, encoding);
+    const Probe probe = ProbeLineStart(text, from, lineEnd, maxWidth, widths, encoding);
     if (!probe.meetsSoon) {
       const std::size_t cycle = mayGuess && probe.next < lineEnd ? RepeatingRows(probe) : 0;
-      if (cycle != 0)
-        return CheckedRepeatingRows(text, lineEnd, maxWidth, widths, encoding, parts, std::move(probe), cycle);
+      if (cycle != 0) {
+        AppendCheckedRepeatingRows(text, lineEnd, maxWidth, widths, encoding, parts, probe, cycle, starts);
+        return;
+      }
       parts = 1;
     }
   }
   std::vector<std::size_t> bounds;
   for (std::size_t part = 0; part <= parts; ++part) bounds.push_back(from + (lineEnd - from) / parts * part);
   bounds.back() = lineEnd;
+  // The first share's rows go straight after the known ones.
   std::vector<ShareRows> shares(parts);
   RunSideBySide(parts, [&](std::size_t part) {
     const std::size_t shareEnd = bounds[part + 1];
+    std::vector<std::size_t>& mine = part == 0 ? starts : shares[part].starts;
+    const std::size_t first = mine.size();
     std::size_t at =
-        part == 0 ? from
+        part == 0 ? DisplayLineEnd(text, from, lineEnd, maxWidth, widths, encoding)
                   : CharacterStartFrom(text, bounds[part], std::min(shareEnd, bounds[part] + kLookForStart), encoding);
-    ShareRows& rows = shares[part];
-    // The first share has its first row even when the line is empty.
-    if (part == 0) {
-      rows.starts.push_back(at);
-      at = DisplayLineEnd(text, at, lineEnd, maxWidth, widths, encoding);
-    }
     while (at < shareEnd) {
-      rows.starts.push_back(at);
+      mine.push_back(at);
       at = DisplayLineEnd(text, at, lineEnd, maxWidth, widths, encoding);
-      if (rows.starts.size() == kRowsForRoom && at < shareEnd) {
+      if (mine.size() - first == kRowsForRoom && at < shareEnd) {
         // Room for the rows of the rest at the bytes these took a row, and
         // an eighth more, taken once rather than doubled as they come.
-        const std::size_t perRow = std::max<std::size_t>(1, (at - rows.starts.front()) / kRowsForRoom);
-        rows.starts.reserve(kRowsForRoom + (shareEnd - at) / perRow * 9 / 8);
+        const std::size_t perRow = std::max<std::size_t>(1, (at - mine[first]) / kRowsForRoom);
+        mine.reserve(mine.size() + (shareEnd - at) / perRow * 9 / 8);
       }
     }
     // Rows much longer later on (blanks that hang) leave room unused.
-    if (rows.starts.capacity() / 4 > rows.starts.size()) rows.starts.shrink_to_fit();
-    rows.next = at;
+    if (mine.capacity() / 4 > mine.size()) mine.shrink_to_fit();
+    shares[part].next = at;
   });
 
   // The first share's rows are true; each later share's are true from the
   // first of them the true rows reach.
-  std::vector<std::size_t> starts = std::move(shares[0].starts);
+  std::size_t more = 0;
+  for (const ShareRows& share : shares) more += share.starts.size();
+  starts.reserve(starts.size() + more);
   std::size_t next = shares[0].next;
   for (std::size_t part = 1; part < parts && next < lineEnd; ++part) {
     if (next >= bounds[part + 1]) continue;  // a row passed over the whole share
@@ -218,14 +218,26 @@ std::vector<std::size_t> RowStarts(std::string_view text, std::size_t from, std:
     }
     std::vector<std::size_t>().swap(share.starts);
   }
-  return starts;
 }
 
 }  // namespace
 
+void AppendLongLineRowStarts(std::string_view text, std::size_t lineEnd, int maxWidth, CharacterWidths& widths,
+                             TextEncoding encoding, std::size_t parts, std::vector<std::size_t>& starts) {
+  const std::size_t known = starts.size();
+  try {
+    AppendRowStarts(text, lineEnd, maxWidth, widths, encoding, parts, true, starts);
+  } catch (...) {
+    starts.resize(known);  // rows guessed and not yet checked among them
+    throw;
+  }
+}
+
 std::vector<std::size_t> LongLineRowStarts(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
                                            CharacterWidths& widths, TextEncoding encoding, std::size_t parts) {
-  return RowStarts(text, from, lineEnd, maxWidth, widths, encoding, parts, true);
+  std::vector<std::size_t> starts{from};
+  AppendLongLineRowStarts(text, lineEnd, maxWidth, widths, encoding, parts, starts);
+  return starts;
 }
 
 }  // namespace trinoke

@@ -28,4 +28,10 @@ namespace trinoke {
 std::vector<std::size_t> LongLineRowStarts(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
                                            CharacterWidths& widths, TextEncoding encoding, std::size_t parts);
 
+// The same rows after the row start that ends `starts` (the rows a caller
+// laid out before), appended to them: millions of rows are not copied to
+// join the few. When it fails, starts is as it was.
+void AppendLongLineRowStarts(std::string_view text, std::size_t lineEnd, int maxWidth, CharacterWidths& widths,
+                             TextEncoding encoding, std::size_t parts, std::vector<std::size_t>& starts);
+
 }  // namespace trinoke

@@ -226,12 +226,7 @@ const WrappedText::LineRows* WrappedText::LayOut(std::size_t line, std::size_t r
   const bool wantsAll = row >= rows.starts.size() - 1 + Estimate(unlaid);
   const bool wantsFar = offset > rows.starts.back() && (offset - rows.starts.back()) * 2 >= unlaid;
   if (!rows.complete && unlaid > kBytesForOneThread && SideBySideThreads() > 1 && (wantsAll || wantsFar)) {
-    std::vector<std::size_t> rest =
-        LongLineRowStarts(text_, rows.starts.back(), end, wrapWidth_, *widths_, encoding_, SideBySideThreads());
-    // The few rows laid out before go in front of the millions of the rest,
-    // which were given room to spare: no copy of them to fresh memory.
-    rest.insert(rest.begin(), rows.starts.begin(), rows.starts.end() - 1);
-    rows.starts = std::move(rest);
+    AppendLongLineRowStarts(text_, end, wrapWidth_, *widths_, encoding_, SideBySideThreads(), rows.starts);
     rows.complete = true;
   }
   while (!rows.complete && (rows.starts.size() <= row || rows.starts.back() <= offset)) {

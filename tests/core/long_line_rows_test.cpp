@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -178,10 +179,30 @@ TEST(LongLineRowStartsTest, AShareOfJustTheRowsItTakesRoomAt) {
   const std::string words = Repeat(kShapes[0], 20'000);
   const std::vector<std::size_t> rows = OneAfterAnother(words, TextEncoding::kShiftJis, widths);
   ASSERT_GT(rows.size(), 300u);
-  // Two shares, the first ending a byte before the start of row 256.
-  const std::string text = words.substr(0, 2 * (rows[256] - 1));
+  // Two shares, the first ending a byte before the start of row 257: 256
+  // rows after the first.
+  const std::string text = words.substr(0, 2 * (rows[257] - 1));
   const std::vector<std::size_t> expected = OneAfterAnother(text, TextEncoding::kShiftJis, widths);
   EXPECT_EQ(LongLineRowStarts(text, 0, text.size(), kRowWidth, widths, TextEncoding::kShiftJis, 2), expected);
+}
+
+// A font that fails on the kanji near the end of a line of one letter, past
+// the probe: the rows guessed and not yet checked go with the failure, and
+// the rows known before stay as they were.
+TEST(LongLineRowStartsTest, AFailureLeavesTheKnownRowsAsTheyWere) {
+  std::string text(300'000, 'a');
+  text.replace(250'000, 2, "\x93\xfa");
+  CharacterWidths widths(
+      [](unsigned firstCode, std::span<int> runWidths) {
+        if (firstCode >= 0x100) throw std::bad_alloc();
+        MeasureLetterFont(firstCode, runWidths);
+      },
+      24, MeasureMarkedUnits);
+  const std::vector<std::size_t> known = {0, 22, 44};
+  std::vector<std::size_t> starts = known;
+  EXPECT_THROW(AppendLongLineRowStarts(text, text.size(), kRowWidth, widths, TextEncoding::kShiftJis, 4, starts),
+               std::bad_alloc);
+  EXPECT_EQ(starts, known);
 }
 
 TEST(LongLineRowStartsTest, TheRestOfALineFromARowStart) {
