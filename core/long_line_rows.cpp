@@ -96,7 +96,7 @@ std::size_t RepeatingRows(const Probe& probe) {
 // AppendLongLineRowStarts, which guesses the rows of a line whose rows
 // repeat only when mayGuess.
 void AppendRowStarts(std::string_view text, std::size_t lineEnd, int maxWidth, CharacterWidths& widths,
-                     TextEncoding encoding, std::size_t parts, bool mayGuess, std::vector<std::size_t>& starts);
+                     TextEncoding encoding, std::size_t parts, bool mayGuess, DisplayLineStarts& starts);
 
 // The rows of a line whose rows repeat: the rest of the line guessed from
 // the probe's last `cycle` rows, and each guessed row laid out side by side
@@ -107,43 +107,53 @@ void AppendRowStarts(std::string_view text, std::size_t lineEnd, int maxWidth, C
 // little: the threads stop once a row before the ones they take failed.
 void AppendCheckedRepeatingRows(std::string_view text, std::size_t lineEnd, int maxWidth, CharacterWidths& widths,
                                 TextEncoding encoding, std::size_t parts, const Probe& probe, std::size_t cycle,
-                                std::vector<std::size_t>& starts) {
+                                DisplayLineStarts& starts) {
+  // The guessed row j starts at probe.next + j / cycle * round + offsets[j % cycle].
   const std::vector<std::size_t>& truth = probe.truth;
   std::vector<std::size_t> lengths;
   for (std::size_t row = truth.size() - cycle; row < truth.size(); ++row)
     lengths.push_back((row + 1 < truth.size() ? truth[row + 1] : probe.next) - truth[row]);
-  const std::size_t round = probe.next - truth[truth.size() - cycle];
-  starts.reserve(starts.size() + truth.size() + (lineEnd - probe.next) / round * cycle + cycle);
+  std::vector<std::size_t> offsets{0};
+  for (std::size_t row = 1; row < cycle; ++row) offsets.push_back(offsets.back() + lengths[row - 1]);
+  const std::size_t round = offsets.back() + lengths.back();
+  const std::size_t rounds = (lineEnd - probe.next) / round;
+  std::size_t guessed = rounds * cycle;
+  while (guessed < (rounds + 1) * cycle && probe.next + rounds * round + offsets[guessed % cycle] < lineEnd) ++guessed;
+  starts.reserve(starts.size() + truth.size() - 1 + guessed);
   starts.insert(starts.end(), truth.begin() + 1, truth.end());  // the first is the known rows' last
   const std::size_t known = starts.size();
-  for (std::size_t at = probe.next, row = 0; at < lineEnd; at += lengths[row]) {
-    starts.push_back(at);
-    if (++row == cycle) row = 0;
-  }
+  // The room for the guessed rows is taken unwritten: each thread writes
+  // the rows it checks, a thousand at a time in order, so that the fresh
+  // memory is touched side by side, and one that starts late (under Wine a
+  // millisecond or two after the call) takes fewer of them.
+  starts.resize(known + guessed);
   const std::size_t rows = starts.size();
-  // The threads take the guessed rows a run at a time, in order, so that
-  // one that starts late (under Wine a millisecond or two after the call)
-  // takes fewer of them.
   std::atomic<std::size_t> nextRun{0};
   std::atomic<std::size_t> firstWrong{rows};
   RunSideBySide(parts, [&](std::size_t) {
     for (;;) {
       const std::size_t first = known + nextRun.fetch_add(1, std::memory_order_relaxed) * kRowsARun;
       if (first >= rows || firstWrong.load(std::memory_order_relaxed) < first) return;
+      std::size_t inRound = (first - known) % cycle;
+      std::size_t at = probe.next + (first - known) / cycle * round + offsets[inRound];
       for (std::size_t row = first; row < std::min(rows, first + kRowsARun); ++row) {
-        const std::size_t end = DisplayLineEnd(text, starts[row], lineEnd, maxWidth, widths, encoding);
-        if (end != (row + 1 < rows ? starts[row + 1] : lineEnd)) {
+        starts[row] = at;
+        const std::size_t guess = row + 1 < rows ? at + lengths[inRound] : lineEnd;
+        if (DisplayLineEnd(text, at, lineEnd, maxWidth, widths, encoding) != guess) {
           std::size_t wrong = firstWrong.load(std::memory_order_relaxed);
           while (row < wrong && !firstWrong.compare_exchange_weak(wrong, row, std::memory_order_relaxed)) {
           }
           return;
         }
+        at = guess;
+        if (++inRound == cycle) inRound = 0;
       }
     }
   });
   const std::size_t wrong = firstWrong.load();
   if (wrong == rows) return;
-  // starts[wrong] is true, its end is not the guess's.
+  // starts[wrong] is true (and written), its end is not the guess's; the
+  // rows after it may be unwritten.
   starts.resize(wrong + 1);
   const std::size_t next = DisplayLineEnd(text, starts[wrong], lineEnd, maxWidth, widths, encoding);
   if (next >= lineEnd) return;
@@ -152,7 +162,7 @@ void AppendCheckedRepeatingRows(std::string_view text, std::size_t lineEnd, int 
 }
 
 void AppendRowStarts(std::string_view text, std::size_t lineEnd, int maxWidth, CharacterWidths& widths,
-                     TextEncoding encoding, std::size_t parts, bool mayGuess, std::vector<std::size_t>& starts) {
+                     TextEncoding encoding, std::size_t parts, bool mayGuess, DisplayLineStarts& starts) {
   const std::size_t from = starts.back();
   parts = std::max<std::size_t>(1, std::min(parts, (lineEnd - from) / 2 + 1));
   if (parts > 1) {
@@ -173,24 +183,27 @@ void AppendRowStarts(std::string_view text, std::size_t lineEnd, int maxWidth, C
   std::vector<ShareRows> shares(parts);
   RunSideBySide(parts, [&](std::size_t part) {
     const std::size_t shareEnd = bounds[part + 1];
-    std::vector<std::size_t>& mine = part == 0 ? starts : shares[part].starts;
-    const std::size_t first = mine.size();
-    std::size_t at =
-        part == 0 ? DisplayLineEnd(text, from, lineEnd, maxWidth, widths, encoding)
-                  : CharacterStartFrom(text, bounds[part], std::min(shareEnd, bounds[part] + kLookForStart), encoding);
-    while (at < shareEnd) {
-      mine.push_back(at);
-      at = DisplayLineEnd(text, at, lineEnd, maxWidth, widths, encoding);
-      if (mine.size() - first == kRowsForRoom && at < shareEnd) {
-        // Room for the rows of the rest at the bytes these took a row, and
-        // an eighth more, taken once rather than doubled as they come.
-        const std::size_t perRow = std::max<std::size_t>(1, (at - mine[first]) / kRowsForRoom);
-        mine.reserve(mine.size() + (shareEnd - at) / perRow * 9 / 8);
+    const auto layOut = [&](auto& mine, std::size_t at) {
+      const std::size_t first = mine.size();
+      while (at < shareEnd) {
+        mine.push_back(at);
+        at = DisplayLineEnd(text, at, lineEnd, maxWidth, widths, encoding);
+        if (mine.size() - first == kRowsForRoom && at < shareEnd) {
+          // Room for the rows of the rest at the bytes these took a row,
+          // and an eighth more, taken once rather than doubled as they come.
+          const std::size_t perRow = std::max<std::size_t>(1, (at - mine[first]) / kRowsForRoom);
+          mine.reserve(mine.size() + (shareEnd - at) / perRow * 9 / 8);
+        }
       }
-    }
-    // Rows much longer later on (blanks that hang) leave room unused.
-    if (mine.capacity() / 4 > mine.size()) mine.shrink_to_fit();
-    shares[part].next = at;
+      // Rows much longer later on (blanks that hang) leave room unused.
+      if (mine.capacity() / 4 > mine.size()) mine.shrink_to_fit();
+      shares[part].next = at;
+    };
+    if (part == 0)
+      layOut(starts, DisplayLineEnd(text, from, lineEnd, maxWidth, widths, encoding));
+    else
+      layOut(shares[part].starts,
+             CharacterStartFrom(text, bounds[part], std::min(shareEnd, bounds[part] + kLookForStart), encoding));
   });
 
   // The first share's rows are true; each later share's are true from the
@@ -223,7 +236,7 @@ void AppendRowStarts(std::string_view text, std::size_t lineEnd, int maxWidth, C
 }  // namespace
 
 void AppendLongLineRowStarts(std::string_view text, std::size_t lineEnd, int maxWidth, CharacterWidths& widths,
-                             TextEncoding encoding, std::size_t parts, std::vector<std::size_t>& starts) {
+                             TextEncoding encoding, std::size_t parts, DisplayLineStarts& starts) {
   const std::size_t known = starts.size();
   try {
     AppendRowStarts(text, lineEnd, maxWidth, widths, encoding, parts, true, starts);
@@ -235,9 +248,9 @@ void AppendLongLineRowStarts(std::string_view text, std::size_t lineEnd, int max
 
 std::vector<std::size_t> LongLineRowStarts(std::string_view text, std::size_t from, std::size_t lineEnd, int maxWidth,
                                            CharacterWidths& widths, TextEncoding encoding, std::size_t parts) {
-  std::vector<std::size_t> starts{from};
+  DisplayLineStarts starts{from};
   AppendLongLineRowStarts(text, lineEnd, maxWidth, widths, encoding, parts, starts);
-  return starts;
+  return {starts.begin(), starts.end()};
 }
 
 }  // namespace trinoke

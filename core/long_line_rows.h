@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/display_line_starts.h"
 #include "core/text_encoding.h"
 #include "core/text_wrap.h"
 
@@ -32,6 +33,6 @@ std::vector<std::size_t> LongLineRowStarts(std::string_view text, std::size_t fr
 // laid out before), appended to them: millions of rows are not copied to
 // join the few. When it fails, starts is as it was.
 void AppendLongLineRowStarts(std::string_view text, std::size_t lineEnd, int maxWidth, CharacterWidths& widths,
-                             TextEncoding encoding, std::size_t parts, std::vector<std::size_t>& starts);
+                             TextEncoding encoding, std::size_t parts, DisplayLineStarts& starts);
 
 }  // namespace trinoke

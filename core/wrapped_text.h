@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/display_line_starts.h"
 #include "core/line_index.h"
 #include "core/text_encoding.h"
 #include "core/text_wrap.h"
@@ -87,7 +88,7 @@ class WrappedText {
 
  private:
   struct LineRows {
-    std::vector<std::size_t> starts;  // display line starts found so far
+    DisplayLineStarts starts;  // display line starts found so far
     bool complete = false;
   };
 

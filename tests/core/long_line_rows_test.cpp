@@ -198,8 +198,8 @@ TEST(LongLineRowStartsTest, AFailureLeavesTheKnownRowsAsTheyWere) {
         MeasureLetterFont(firstCode, runWidths);
       },
       24, MeasureMarkedUnits);
-  const std::vector<std::size_t> known = {0, 22, 44};
-  std::vector<std::size_t> starts = known;
+  const DisplayLineStarts known = {0, 22, 44};
+  DisplayLineStarts starts = known;
   EXPECT_THROW(AppendLongLineRowStarts(text, text.size(), kRowWidth, widths, TextEncoding::kShiftJis, 4, starts),
                std::bad_alloc);
   EXPECT_EQ(starts, known);
