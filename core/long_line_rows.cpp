@@ -119,7 +119,8 @@ void AppendCheckedRepeatingRows(std::string_view text, std::size_t lineEnd, int 
   const std::size_t rounds = (lineEnd - probe.next) / round;
   std::size_t guessed = rounds * cycle;
   while (guessed < (rounds + 1) * cycle && probe.next + rounds * round + offsets[guessed % cycle] < lineEnd) ++guessed;
-  starts.reserve(starts.size() + truth.size() - 1 + guessed);
+  // Room to spare for the last few rows, should the guess fail there.
+  starts.reserve(starts.size() + truth.size() - 1 + guessed + kRowsForRoom);
   starts.insert(starts.end(), truth.begin() + 1, truth.end());  // the first is the known rows' last
   const std::size_t known = starts.size();
   // The room for the guessed rows is taken unwritten: each thread writes
