@@ -77,17 +77,20 @@ Probe ProbeLineStart(std::string_view text, std::size_t from, std::size_t lineEn
   return probe;
 }
 
+// The bytes of the probe's row `row`.
+std::size_t ProbeRowLength(const Probe& probe, std::size_t row) {
+  return (row + 1 < probe.truth.size() ? probe.truth[row + 1] : probe.next) - probe.truth[row];
+}
+
 // The fewest rows after which the lengths of the probe's rows repeat over
 // its later half, two rounds at least, or 0 when they do not.
 std::size_t RepeatingRows(const Probe& probe) {
-  std::vector<std::size_t> lengths;
-  for (std::size_t row = 0; row < probe.truth.size(); ++row)
-    lengths.push_back((row + 1 < probe.truth.size() ? probe.truth[row + 1] : probe.next) - probe.truth[row]);
-  const std::size_t half = lengths.size() / 2;
-  for (std::size_t cycle = 1; cycle <= kMostRepeatingRows && half + 2 * cycle <= lengths.size(); ++cycle) {
+  const std::size_t rows = probe.truth.size();
+  const std::size_t half = rows / 2;
+  for (std::size_t cycle = 1; cycle <= kMostRepeatingRows && half + 2 * cycle <= rows; ++cycle) {
     bool repeats = true;
-    for (std::size_t row = half + cycle; row < lengths.size() && repeats; ++row)
-      repeats = lengths[row] == lengths[row - cycle];
+    for (std::size_t row = half + cycle; row < rows && repeats; ++row)
+      repeats = ProbeRowLength(probe, row) == ProbeRowLength(probe, row - cycle);
     if (repeats) return cycle;
   }
   return 0;
@@ -111,8 +114,7 @@ void AppendCheckedRepeatingRows(std::string_view text, std::size_t lineEnd, int 
   // The guessed row j starts at probe.next + j / cycle * round + offsets[j % cycle].
   const std::vector<std::size_t>& truth = probe.truth;
   std::vector<std::size_t> lengths;
-  for (std::size_t row = truth.size() - cycle; row < truth.size(); ++row)
-    lengths.push_back((row + 1 < truth.size() ? truth[row + 1] : probe.next) - truth[row]);
+  for (std::size_t row = truth.size() - cycle; row < truth.size(); ++row) lengths.push_back(ProbeRowLength(probe, row));
   std::vector<std::size_t> offsets{0};
   for (std::size_t row = 1; row < cycle; ++row) offsets.push_back(offsets.back() + lengths[row - 1]);
   const std::size_t round = offsets.back() + lengths.back();
